@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian machine lacks to build and test the project.
+#   scripts/install-deps.sh            native build, tests, cobc check
+#   scripts/install-deps.sh --windows  also the i686 cross compiler and Wine
+# As root it installs with apt-get; otherwise it names the packages to install.
+set -euo pipefail
+
+windows=0
+[ "${1:-}" = "--windows" ] && windows=1
+
+native_pkgs=(build-essential cmake ninja-build pkg-config git
+             libgtest-dev libgmock-dev googletest libbenchmark-dev
+             nlohmann-json3-dev gnucobol3 locales)
+windows_pkgs=(g++-mingw-w64-i686 wine wine32:i386)
+
+missing=()
+for p in "${native_pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ "$windows" = 1 ]; then
+  for p in "${windows_pkgs[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+fi
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  if [ "$(id -u)" != 0 ]; then
+    echo "install-deps: missing packages: ${missing[*]}" >&2
+    [ "$windows" = 1 ] && echo "install-deps: first run: dpkg --add-architecture i386 && apt-get update" >&2
+    echo "install-deps: run as root: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  if [ "$windows" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Locales used by the tests: the Linux build takes the ANSI code page from LC_CTYPE,
+# and Wine takes code page 932 from a Japanese locale.
+have_locale() { locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '-' | grep -qx "$1"; }
+make_locale() { # name charmap
+  if [ "$(id -u)" = 0 ]; then
+    localedef -c -i ja_JP -f "$2" "$1" >/dev/null 2>&1 || true
+  else
+    echo "install-deps: locale $1 missing; run as root: localedef -c -i ja_JP -f $2 $1" >&2
+  fi
+}
+have_locale ja_jp.utf8 || make_locale ja_JP.UTF-8 UTF-8
+have_locale ja_jp.sjis || make_locale ja_JP.SJIS SHIFT_JIS
+have_locale ja_jp.eucjp || make_locale ja_JP.eucJP EUC-JP
+exit 0

@@ -1,0 +1,83 @@
+// The work block: all state of one open form, allocated by open, freed by
+// close. Nothing of a form is kept anywhere else.
+#ifndef TRAVOLEN_WORK_BLOCK_H
+#define TRAVOLEN_WORK_BLOCK_H
+
+#include <cstdint>
+
+#include "services/services.h"
+#include "travolen.h"
+
+namespace travolen {
+
+// Width of a line slot in the page, per line mode.
+constexpr int fixed_slot = 80;
+constexpr int long_slot = 251;
+
+// Line slots of the page. An entry takes one to four lines in ordinary use;
+// the page is sized for the longest entry that the bounded inputs allow
+// (prefix up to 179 bytes, names up to their areas), so nothing is cut.
+constexpr int page_lines = 24;
+constexpr int page_size = page_lines * long_slot;
+
+// Capacities of the text areas.
+constexpr int ascii_name_size = 783;
+constexpr int national_name_size = 167;
+constexpr int prefix_text_size = 180;
+constexpr int name_store_size = 99;
+constexpr int level_map_size = 48;
+
+// The generator's state and work texts.
+struct line_builder {
+    uint8_t level;                    // level number of the next entry; 1 after open
+    uint8_t last_raw_level;           // raw level of the item mapped last
+    uint8_t level_map[level_map_size];  // level number per raw level 1..48 on the current path
+    uint8_t is_signed;                // 1: the pending numeric item is signed
+    uint16_t digits;                  // 'X' bytes, 'N' characters, 'Z' total digits
+    uint8_t scale;                    // digits after the decimal point
+    char pic_class;                   // 'X', 'N', 'Z' or 'G'
+    uint16_t occurs;                  // OCCURS count of the pending item; 0 none
+    char name_kind;                   // 'J' national, 'A' single-byte, 0 no name from the form
+    char ascii_name[ascii_name_size];  // single-byte name; first byte space = FILLER
+    char national_name[national_name_size];  // the name taken from the name store
+    char prefix_text[prefix_text_size];      // the caller's prefix, copied at every refill
+    char *name_a;                     // single-byte name to write
+    char *name_j;                     // national name to write
+    const char *suffix_a;             // "-MODE", "-OPTION", "-COLOR" or null
+    const char *suffix_j;             // national suffix or null
+    char *line;                       // first byte of the line being written
+    uint16_t produced;                // page bytes in use, whole slots
+    uint8_t name_col;                 // offset at which the current data-name begins
+    uint8_t long_lines;               // copy of the control block's long_lines
+    uint16_t last_col;                // last offset text may occupy: 71 or 249
+    int8_t item_state;                // 0 none, 2 item pending, 1 item used up
+    int8_t attr_pending;              // 0 none, 1 -MODE, 2 -OPTION, 3 -COLOR, 4/5 FILLER
+    uint8_t occurs_state;             // 0 none, 3 wrapper due, 2 wrapper open
+};
+
+struct reccr_work {
+    uint8_t at_end;          // 1 once a refill found no further item
+    uint8_t item_mode;       // retrieval mode of the last c_frmditm call
+    int32_t form_handle;
+    fcr_parm_a parm_a;
+    fcr_parm_b parm_b;
+    fcr_parm_c parm_c;
+    form_work work_area;     // the services' work area; form handle at 800
+    uint8_t work_area2[336];
+    form_block form;
+    form_header header;
+    item_info item;
+    line_builder builder;
+    char name_store[name_store_size];  // record name after open, then the last item's name
+    int16_t page_fill;       // bytes of the page filled by the last refill
+    int16_t page_pos;        // offset of the next line to hand out
+    char page_buffer[page_size];
+    access_block access;
+};
+
+// The work block of the form open on a control block, or null.
+inline reccr_work *work_of(const reccr_ctl *ctl) { return static_cast<reccr_work *>(ctl->work); }
+
+}  // namespace travolen
+
+#endif

@@ -1,0 +1,42 @@
+// The small layer in place of the Windows calls: text conversions, the
+// lead-byte test of the ANSI code page, and the process heap. The win32 form
+// calls the real functions; the posix form is our own, with the codeset of the
+// current LC_CTYPE locale as the ANSI code page.
+#ifndef TRAVOLEN_PLATFORM_H
+#define TRAVOLEN_PLATFORM_H
+
+#include <cstddef>
+
+namespace travolen::platform {
+
+// Process heap. heap_alloc returns a zero-filled block, or nullptr.
+void *heap_alloc(std::size_t size);
+void heap_free(void *block);
+
+// Each conversion returns the number of units written to out (bytes, or
+// UTF-16 units), or with out == nullptr the number it would write. It
+// returns 0 when the input is empty or cannot be converted, or when out is
+// too small. No terminator is written.
+
+// UTF-16 little-endian to UTF-8; surrogate pairs become four-byte characters.
+int utf16_to_utf8(const char16_t *units, int count, char *out, int out_size);
+// UTF-8 to UTF-16; invalid UTF-8 gives 0.
+int utf8_to_utf16(const char *text, int length, char16_t *out, int out_units);
+// UTF-16 to code page 932 (Shift_JIS with the Microsoft mapping). A
+// character that code page 932 lacks gives 0.
+int utf16_to_cp932(const char16_t *units, int count, char *out, int out_size);
+// UTF-16 to EUC-JP (through code page 932 and the arithmetic mapping of
+// JIS X 0208). A character that has no EUC-JP form gives 0.
+int utf16_to_eucjp(const char16_t *units, int count, char *out, int out_size);
+// ANSI code page to UTF-16; a sequence invalid in the code page gives 0.
+int ansi_to_utf16(const char *text, int length, char16_t *out, int out_units);
+// UTF-16 to the ANSI code page; a character it lacks gives 0.
+int utf16_to_ansi(const char16_t *units, int count, char *out, int out_size);
+
+// True when the byte is the lead byte of a double-byte character in the
+// ANSI code page in effect.
+bool is_ansi_lead_byte(unsigned char byte);
+
+}  // namespace travolen::platform
+
+#endif
