@@ -1,0 +1,50 @@
+// Command-line options of the travolen command and their parsing.
+#ifndef TRAVOLEN_CLI_OPTIONS_H
+#define TRAVOLEN_CLI_OPTIONS_H
+
+#include <cstdint>
+#include <string>
+
+namespace travolen::cli {
+
+struct Options {
+    std::string form_file;      // the form definition file to convert
+    std::string output_file;    // empty: standard output
+    std::uint8_t code_set = 5;  // utf-8
+    bool long_lines = false;
+    bool form_names = false;
+    bool have_prefix = false;
+    std::string prefix;         // as given, in the locale's encoding
+    bool prefix_national = false;
+    bool prefix_after = false;
+    bool attribute_names = false;
+    bool split_national = false;
+    bool type8_alphanumeric = false;
+    bool mode1_only = false;
+    std::int32_t form_param = 0;
+    std::uint8_t read_option = 0;
+    std::int32_t access_param = 0;
+};
+
+enum class ParseOutcome {
+    run,      // options are complete: convert the form
+    help,     // --help was given: print the help and exit 0
+    version,  // --version was given: print the version and exit 0
+    usage     // wrong usage: print the message and a usage hint, exit 2
+};
+
+struct ParseResult {
+    ParseOutcome outcome = ParseOutcome::run;
+    Options options;
+    std::string message;  // what is wrong, for ParseOutcome::usage
+};
+
+ParseResult parse_options(int argc, char **argv);
+
+// The full help text, and the one-line usage hint printed after a usage error.
+const char *help_text();
+const char *usage_hint();
+
+}  // namespace travolen::cli
+
+#endif
