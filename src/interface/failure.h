@@ -18,7 +18,7 @@ inline int16_t fail(reccr_ctl *ctl, int16_t detail) {
 
 // Result -8 of any form service means the access module failed.
 inline int16_t fail_service(reccr_ctl *ctl, int32_t result, int16_t other_detail) {
-    return fail(ctl, result == -8 ? RECCR_ACCESS_FAILED : other_detail);
+    return fail(ctl, result == -8 ? static_cast<int16_t>(RECCR_ACCESS_FAILED) : other_detail);
 }
 
 }  // namespace travolen

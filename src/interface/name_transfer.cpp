@@ -1,0 +1,137 @@
+#include "interface/name_transfer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace travolen {
+
+namespace {
+
+// A name from the scratch buffer holds at most this many UTF-16 units; the
+// stack buffers below serve it without touching the heap.
+constexpr uint32_t small_units = 64;
+
+// Bytes of the character that starts with this byte.
+uint32_t utf8_char_bytes(unsigned char lead) {
+    if (lead < 0xC0) return 1;
+    if (lead < 0xE0) return 2;
+    if (lead < 0xF0) return 3;
+    return 4;
+}
+
+uint32_t euc_jp_char_bytes(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead == 0x8F) return 3;  // JIS X 0212
+    return 2;                    // JIS X 0208 and half-width katakana (8E xx)
+}
+
+// The longest prefix of the text, in whole characters, that fits in room.
+uint32_t fit(const char *text, uint32_t length, uint32_t room, bool euc_jp) {
+    uint32_t kept = 0;
+    while (kept < length) {
+        auto lead = static_cast<unsigned char>(text[kept]);
+        uint32_t step = euc_jp ? euc_jp_char_bytes(lead) : utf8_char_bytes(lead);
+        if (kept + step > room || kept + step > length) break;
+        kept += step;
+    }
+    return kept;
+}
+
+// Converts units UTF-16LE units at text into dest (room bytes), as EUC-JP or
+// UTF-8, keeping whole characters only. Returns the bytes written.
+uint32_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest, uint32_t room) {
+    if (units == 0 || units > 0x7fffffff / 3) return 0;
+    // Each unit takes at most three bytes in either encoding.
+    char16_t small_in[small_units];
+    char small_out[small_units * 3];
+    char16_t *in = small_in;
+    char *out = small_out;
+    void *block = nullptr;
+    if (units > small_units) {
+        block = platform::heap_alloc(units * sizeof(char16_t) + units * 3);
+        if (block == nullptr) return 0;
+        in = static_cast<char16_t *>(block);
+        out = reinterpret_cast<char *>(in + units);
+    }
+    for (uint32_t i = 0; i < units; ++i) {
+        auto lo = static_cast<unsigned char>(text[2 * i]);
+        auto hi = static_cast<unsigned char>(text[2 * i + 1]);
+        in[i] = static_cast<char16_t>(lo | (hi << 8));
+    }
+    int count = static_cast<int>(units);
+    int produced = euc_jp ? platform::utf16_to_eucjp(in, count, out, count * 3)
+                          : platform::utf16_to_utf8(in, count, out, count * 3);
+    uint32_t kept = fit(out, static_cast<uint32_t>(std::max(produced, 0)), room, euc_jp);
+    std::memcpy(dest, out, kept);
+    if (block != nullptr) platform::heap_free(block);
+    return kept;
+}
+
+// Bytes before the first 16-bit unit 00 00 within size bytes.
+uint32_t wide_length(const char *text, uint32_t size) {
+    uint32_t at = 0;
+    while (at + 1 < size && (text[at] != 0 || text[at + 1] != 0)) at += 2;
+    return at;
+}
+
+}  // namespace
+
+char *name_buffer(const reccr_ctl *ctl, reccr_work *work, char *scratch) {
+    if (ctl->code_set == RECCR_SHIFT_JIS) return work->name_store;
+    std::memset(scratch, 0, NAME_BUFFER_SIZE);
+    return scratch;
+}
+
+void transfer_name(const reccr_ctl *ctl, reccr_work *work, const char *scratch) {
+    if (ctl->code_set == RECCR_SHIFT_JIS) return;  // delivered in place, taken unchanged
+    char *store = work->name_store;
+    bool euc_jp = ctl->code_set == RECCR_EUC_JP;
+    uint8_t format = work->header.name_format;
+
+    if (format == NAME_FORMAT_NATIONAL || format == NAME_FORMAT_SINGLE_BYTE) {
+        uint32_t length = 0;
+        if (scratch[0] != 0 || scratch[1] != 0) {
+            // Room for the text and its NUL.
+            constexpr uint32_t room = name_store_size - 1;
+            if (format == NAME_FORMAT_NATIONAL) {
+                uint32_t bytes = wide_length(scratch, NAME_BUFFER_SIZE);
+                length = convert_wide(scratch, bytes / 2, euc_jp, store, room);
+            } else {
+                length = static_cast<uint32_t>(strnlen(scratch, NAME_BUFFER_SIZE));
+                length = std::min(length, room);
+                std::memcpy(store, scratch, length);
+            }
+        }
+        store[length] = 0;
+        return;
+    }
+
+    // Counted layout: length byte, flag byte, text from byte 2.
+    auto declared = static_cast<uint8_t>(scratch[0]);
+    auto flag = static_cast<uint8_t>(scratch[1]);
+    if (declared == 0) {
+        std::memcpy(store, scratch, 3);
+        return;
+    }
+    // Neither the delivered text nor the stored one may pass its area.
+    constexpr uint32_t text_in_buffer = NAME_BUFFER_SIZE - 2;
+    constexpr uint32_t text_in_store = name_store_size - 2;
+    uint32_t length = std::min<uint32_t>(declared, text_in_buffer);
+    if (flag == 0) {
+        length = convert_wide(scratch + 2, length / 2, euc_jp, store + 2, text_in_store);
+    } else {
+        length = std::min(length, text_in_store);
+        std::memcpy(store + 2, scratch + 2, length);
+    }
+    store[0] = static_cast<char>(length);
+    store[1] = static_cast<char>(flag);
+}
+
+int16_t wide_to_utf8_in_place(char *buffer, uint32_t *length, uint32_t capacity) {
+    *length = convert_wide(buffer, *length / 2, false, buffer, capacity);
+    return 0;
+}
+
+}  // namespace travolen

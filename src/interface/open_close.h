@@ -1,0 +1,35 @@
+// Opening and closing a form through the form-definition services.
+//
+// Each step takes the control block and returns 0, or -1 with status and
+// detail set where the failure was met.
+#ifndef TRAVOLEN_OPEN_CLOSE_H
+#define TRAVOLEN_OPEN_CLOSE_H
+
+#include <cstdint>
+
+#include "interface/work_block.h"
+#include "travolen.h"
+
+namespace travolen {
+
+// First step of open: creates (or reuses) the work block, fills the access
+// block and has the services load their access module.
+int16_t open_work(reccr_ctl *ctl);
+// Second step of open: has the form read, then prepares it.
+int16_t read_form(reccr_ctl *ctl);
+// Checks the form, fetches the record name, reports the header's facts to
+// the control block and sets the generator to its starting state.
+int16_t prepare_form(reccr_ctl *ctl, reccr_work *work);
+// First step of close: hands the form back to the services.
+int16_t release_form(reccr_ctl *ctl);
+// Last step of close and clean-up of a failed open: releases the access
+// module and frees the work block; work becomes 0.
+int16_t release_work(reccr_ctl *ctl);
+
+// The access module's file name, 64 bytes, zero-padded. Constant, so that
+// opens on different control blocks may run at the same time.
+extern const char module_name[64];
+
+}  // namespace travolen
+
+#endif

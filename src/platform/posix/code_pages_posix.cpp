@@ -1,0 +1,76 @@
+// Code page conversions through iconv: code page 932 is iconv's "CP932", the
+// ANSI code page is the codeset of the current LC_CTYPE locale. No
+// transliteration: a character that the target lacks fails the whole text,
+// as the Windows conversions with a checked default character do.
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace travolen::platform {
+
+namespace {
+
+constexpr const char *utf16 = "UTF-16LE";
+
+// Converts length bytes of text; returns the bytes written to out (or, with
+// out == nullptr, the bytes it would write), 0 on any failure.
+std::size_t convert(const char *to, const char *from, const char *text, std::size_t length, char *out,
+                    std::size_t out_size) {
+    if (text == nullptr || length == 0) return 0;
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+    char *in = const_cast<char *>(text);
+    std::size_t in_left = length;
+    std::size_t written = 0;
+    bool ok = true;
+    char chunk[256];  // counting only: longer than any one character
+    // Passes of the input, then one to write the shift state back to initial.
+    for (bool flush = false; ok; flush = true) {
+        char *dest = out != nullptr ? out + written : chunk;
+        std::size_t room = out != nullptr ? out_size - written : sizeof chunk;
+        char *dest_start = dest;
+        std::size_t r = flush ? iconv(cd, nullptr, nullptr, &dest, &room) : iconv(cd, &in, &in_left, &dest, &room);
+        written += static_cast<std::size_t>(dest - dest_start);
+        if (r == static_cast<std::size_t>(-1)) {
+            // Counting goes on with the next chunk; anything else (invalid
+            // input, an unmappable character, out too small) fails.
+            if (errno == E2BIG && out == nullptr) continue;
+            ok = false;
+        } else if (flush) {
+            break;
+        }
+    }
+    iconv_close(cd);
+    return ok ? written : 0;
+}
+
+int to_int(std::size_t n) { return n > 0x7fffffff ? 0 : static_cast<int>(n); }
+
+const char *ansi_codeset() { return nl_langinfo(CODESET); }
+
+}  // namespace
+
+int utf16_to_cp932(const char16_t *units, int count, char *out, int out_size) {
+    if (count <= 0) return 0;
+    return to_int(convert("CP932", utf16, reinterpret_cast<const char *>(units), static_cast<std::size_t>(count) * 2,
+                          out, out != nullptr ? static_cast<std::size_t>(out_size) : 0));
+}
+
+int ansi_to_utf16(const char *text, int length, char16_t *out, int out_units) {
+    if (length <= 0) return 0;
+    std::size_t bytes = convert(utf16, ansi_codeset(), text, static_cast<std::size_t>(length),
+                                reinterpret_cast<char *>(out), out != nullptr ? static_cast<std::size_t>(out_units) * 2 : 0);
+    return to_int(bytes / 2);
+}
+
+int utf16_to_ansi(const char16_t *units, int count, char *out, int out_size) {
+    if (count <= 0) return 0;
+    return to_int(convert(ansi_codeset(), utf16, reinterpret_cast<const char *>(units), static_cast<std::size_t>(count) * 2,
+                          out, out != nullptr ? static_cast<std::size_t>(out_size) : 0));
+}
+
+}  // namespace travolen::platform
