@@ -1,0 +1,63 @@
+#include "format/attribute_entry.h"
+
+#include "format/data_name.h"
+#include "format/line.h"
+#include "format/text.h"
+#include "interface/work_block.h"
+
+namespace travolen {
+
+namespace {
+
+constexpr int pic_offset = 52;
+
+constexpr const char *ascii_suffixes[3] = {"-MODE", "-OPTION", "-COLOR"};
+
+// A full-width hyphen and the words for display, emphasis and colour.
+constexpr const char *euc_suffixes[3] = {"\xA1\xDD\xC9\xBD\xBC\xA8", "\xA1\xDD\xB6\xAF\xC4\xB4",
+                                         "\xA1\xDD\xBF\xA7"};
+constexpr const char *sjis_suffixes[3] = {"\x81\x7C\x95\x5C\x8E\xA6", "\x81\x7C\x8B\xAD\x92\xB2",
+                                          "\x81\x7C\x90\x46"};
+constexpr const char *utf8_suffixes[3] = {"\xEF\xBC\x8D\xE8\xA1\xA8\xE7\xA4\xBA",
+                                          "\xEF\xBC\x8D\xE5\xBC\xB7\xE8\xAA\xBF",
+                                          "\xEF\xBC\x8D\xE8\x89\xB2"};
+
+const char *national_suffix_text(int attr, uint8_t code_set) {
+    switch (code_set) {
+    case RECCR_EUC_JP: return euc_suffixes[attr - 1];
+    case RECCR_SHIFT_JIS: return sjis_suffixes[attr - 1];
+    case RECCR_UTF8_BE:
+    case RECCR_UTF8_LE: return utf8_suffixes[attr - 1];
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+uint16_t emit_attribute_entry(reccr_ctl *ctl, char *page) {
+    line_builder &b = work_of(ctl)->builder;
+    char *pos = place_level(page, b.level);
+    if (b.attr_pending >= 4) {
+        copy_n(pos, "FILLER", 6);
+        copy_n(b.line + pic_offset, "PIC", 3);
+        copy_n(b.line + pic_offset + 4, b.attr_pending == 4 ? "X(3)." : "X(5).", 5);
+        if (b.long_lines) b.line[pic_offset + 9] = '\0';
+        b.attr_pending = 0;
+        return b.produced;
+    }
+
+    b.suffix_a = ascii_suffixes[b.attr_pending - 1];
+    // Without national text in the code set the suffix stays as the item
+    // entry before left it: none.
+    if (const char *national = national_suffix_text(b.attr_pending, ctl->code_set)) b.suffix_j = national;
+    pos = put_data_name(ctl, pos, b);
+    break_line(b, pos, pic_offset);
+    copy_n(b.line + pic_offset, "PIC", 3);
+    b.line[pic_offset + 4] = 'X';
+    b.line[pic_offset + 5] = '.';
+    if (b.long_lines) b.line[pic_offset + 6] = '\0';
+    b.attr_pending = static_cast<int8_t>((b.attr_pending + 1) % 4);
+    return b.produced;
+}
+
+}  // namespace travolen

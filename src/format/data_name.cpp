@@ -1,0 +1,114 @@
+#include "format/data_name.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "format/line.h"
+#include "format/national_text.h"
+
+namespace travolen {
+
+namespace {
+
+// Leaves the current line for the continuation of a data-name: a long line
+// ends with a NUL right after its text, the new line carries the hyphen of
+// the indicator column and the name resumes at its own column. False when
+// the page has no further line.
+bool continue_name(line_builder &b, char *&pos) {
+    char *left = pos;
+    if (!start_next_line(b)) return false;
+    if (b.long_lines) *left = '\0';
+    b.line[6] = '-';
+    pos = b.line + b.name_col;
+    return true;
+}
+
+bool is_kind_mismatch(const reccr_ctl *ctl, const line_builder &b) {
+    if (ctl->national_names != 1) return ctl->prefix_national == 1;
+    if (b.name_kind == 'J') return ctl->prefix_national == 0;
+    if (b.name_kind == 'A') return ctl->prefix_national == 1;
+    return false;
+}
+
+char *put_prefix(reccr_ctl *ctl, line_builder &b, char *pos) {
+    if (ctl->prefix_national == 1) return put_national_text(b, pos, b.prefix_text, ctl->code_set);
+    return put_ascii_text(b, pos, b.prefix_text);
+}
+
+char *put_national_hyphen(line_builder &b, char *pos, uint8_t code_set) {
+    char hyphen[4] = {};
+    std::string_view h = national_hyphen(code_set);
+    std::memcpy(hyphen, h.data(), h.size());
+    return put_national_text(b, pos, hyphen, code_set);
+}
+
+char *put_joining_hyphen(reccr_ctl *ctl, line_builder &b, char *pos) {
+    if (ctl->prefix_national == 1) return put_national_hyphen(b, pos, ctl->code_set);
+    return put_ascii_text(b, pos, "-");
+}
+
+}  // namespace
+
+char *put_ascii_text(line_builder &b, char *pos, const char *text) {
+    for (; *text != '\0' && *text != ' '; ++text) {
+        if (offset_of(b, pos) > b.last_col && !continue_name(b, pos)) return pos;
+        *pos++ = *text;
+    }
+    return pos;
+}
+
+char *put_national_text(line_builder &b, char *pos, const char *text, uint8_t code_set) {
+    std::string_view space = full_width_space(code_set);
+    while (*text != '\0' && *text != ' ') {
+        // The full-width space has no NUL, so the comparison stops at a NUL.
+        size_t same = 0;
+        while (same < space.size() && text[same] == space[same]) ++same;
+        if (same == space.size()) {
+            text += space.size();
+            continue;
+        }
+        int n = national_unit_length(text, code_set);
+        // A character cut short by the end of the text is not written.
+        for (int i = 1; i < n; ++i)
+            if (text[i] == '\0' || text[i] == ' ') return pos;
+        if (offset_of(b, pos) + n - 1 > b.last_col && !continue_name(b, pos)) return pos;
+        std::memcpy(pos, text, static_cast<size_t>(n));
+        pos += n;
+        text += n;
+    }
+    return pos;
+}
+
+char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {
+    b.name_col = static_cast<uint8_t>(offset_of(b, pos));
+    bool has_prefix = ctl->prefix_len != 0;
+    if (has_prefix && is_kind_mismatch(ctl, b)) {
+        ctl->status = -1;
+        ctl->detail = RECCR_PREFIX_KIND;
+    }
+
+    // The prefix is written at its real length (it ends at a NUL or space
+    // before prefix_len) and is continued like the name when it is long.
+    if (has_prefix && ctl->prefix_after == 0) {
+        pos = put_prefix(ctl, b, pos);
+        pos = put_joining_hyphen(ctl, b, pos);
+    }
+
+    if (ctl->national_names == 1 && b.name_kind == 'J') {
+        pos = put_national_text(b, pos, b.name_j, ctl->code_set);
+        if (b.suffix_j != nullptr) pos = put_national_text(b, pos, b.suffix_j, ctl->code_set);
+    } else {
+        // A single-byte name that the form gives stands in the national area.
+        if (ctl->national_names == 1 && b.name_kind == 'A') b.name_a = b.name_j;
+        pos = put_ascii_text(b, pos, b.name_a);
+        if (b.suffix_a != nullptr) pos = put_ascii_text(b, pos, b.suffix_a);
+    }
+
+    if (has_prefix && ctl->prefix_after == 1) {
+        pos = put_joining_hyphen(ctl, b, pos);
+        pos = put_prefix(ctl, b, pos);
+    }
+    return pos;
+}
+
+}  // namespace travolen

@@ -1,0 +1,23 @@
+// The data description entry of a form item: level number, data-name or
+// FILLER, picture and OCCURS clauses, period; a national item optionally as a
+// group with a FILLER child.
+#ifndef TRAVOLEN_FORMAT_ITEM_ENTRY_H
+#define TRAVOLEN_FORMAT_ITEM_ENTRY_H
+
+#include <cstdint>
+
+#include "travolen.h"
+
+namespace travolen {
+
+// Writes the pending item's entry (or national pair) from the page start,
+// closes an open OCCURS wrapper, and returns the page bytes in use.
+uint16_t emit_item_entry(reccr_ctl *ctl, char *page);
+
+// Writes one entry starting on entry_line, which is the builder's current
+// line. Returns the page bytes in use.
+uint16_t put_item_entry(reccr_ctl *ctl, char *entry_line);
+
+}  // namespace travolen
+
+#endif

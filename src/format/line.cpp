@@ -1,0 +1,60 @@
+#include "format/line.h"
+
+#include <cstring>
+
+namespace travolen {
+
+char *place_level(char *line, uint16_t level) {
+    // Level 01 stands in area A; deeper levels are indented one column per
+    // level up to level 9, from where every level shares the same column.
+    int first = level == 1 ? 7 : level <= 8 ? level + 9 : 18;
+    line[first] = static_cast<char>('0' + level / 10 % 10);
+    line[first + 1] = static_cast<char>('0' + level % 10);
+    return line + first + 4;
+}
+
+char *put_number(char *pos, uint16_t value) {
+    unsigned divisor = 10000;
+    while (value / divisor == 0 && divisor > 1) divisor /= 10;
+    for (; divisor != 0; divisor /= 10) {
+        *pos++ = static_cast<char>('0' + value / divisor);
+        value = static_cast<uint16_t>(value % divisor);
+    }
+    return pos;
+}
+
+bool start_next_line(line_builder &b) {
+    int width = slot_width(b);
+    if (b.produced + width > page_lines * width) return false;
+    b.line += width;
+    b.produced = static_cast<uint16_t>(b.produced + width);
+    std::memset(b.line, ' ', static_cast<std::size_t>(width));
+    return true;
+}
+
+char *break_line(line_builder &b, char *pos, int8_t threshold) {
+    int offset = offset_of(b, pos);
+    if (offset < threshold) return pos;
+    char *left = pos;
+    if (!start_next_line(b)) return pos;
+    if (b.long_lines) *left = '\0';
+    return b.line + offset;
+}
+
+char *put_period(line_builder &b, char *pos) {
+    if (offset_of(b, pos) > b.last_col) {
+        // On a full page the period takes the last text column instead.
+        char *left = pos;
+        if (start_next_line(b)) {
+            if (b.long_lines) *left = '\0';
+            pos = b.line + b.name_col;
+        } else {
+            pos = b.line + b.last_col;
+        }
+    }
+    *pos++ = '.';
+    if (b.long_lines) *pos = '\0';
+    return pos;
+}
+
+}  // namespace travolen

@@ -1,0 +1,42 @@
+// The layout of a source line: level numbers, numerals, and the move to a new
+// line. Every writer takes a write position in the page and returns the
+// position after what it wrote.
+#ifndef TRAVOLEN_FORMAT_LINE_H
+#define TRAVOLEN_FORMAT_LINE_H
+
+#include <cstdint>
+
+#include "interface/work_block.h"
+
+namespace travolen {
+
+// Width of one line slot of the page in the builder's line mode.
+inline int slot_width(const line_builder &b) { return b.long_lines ? long_slot : fixed_slot; }
+
+// Offset of a write position in the line being written.
+inline int offset_of(const line_builder &b, const char *pos) { return static_cast<int>(pos - b.line); }
+
+// Writes the two digits of a level number at its column and returns the
+// position where the data-name begins, two blanks after the digits.
+char *place_level(char *line, uint16_t level);
+
+// Writes an unsigned decimal number without leading zeros.
+char *put_number(char *pos, uint16_t value);
+
+// Starts the next line of the page: advances line and produced by one slot
+// and blanks the new slot. Returns false, and changes nothing, when the page
+// has no further slot; no writer can then pass the page's end.
+bool start_next_line(line_builder &b);
+
+// When the write position is at or beyond the threshold offset, moves to the
+// same offset of the next line; a long line being left ends with a NUL at the
+// position. A threshold of 0 always moves. On a full page the position stays.
+char *break_line(line_builder &b, char *pos, int8_t threshold);
+
+// Ends an entry with its period (and a NUL on long lines). A period that would
+// pass the last text column moves to the next line, at the data-name's column.
+char *put_period(line_builder &b, char *pos);
+
+}  // namespace travolen
+
+#endif

@@ -1,0 +1,19 @@
+// The FILLER ... OCCURS group that wraps a repeating item with its
+// attribute entries.
+#ifndef TRAVOLEN_FORMAT_OCCURS_FILLER_H
+#define TRAVOLEN_FORMAT_OCCURS_FILLER_H
+
+#include <cstdint>
+
+#include "interface/work_block.h"
+
+namespace travolen {
+
+// Writes the wrapper at the item's level, moves the OCCURS count from the
+// item to it and opens the wrapper one level deeper. Returns the page bytes
+// in use.
+uint16_t emit_occurs_filler(char *page, line_builder &b);
+
+}  // namespace travolen
+
+#endif

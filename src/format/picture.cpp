@@ -1,0 +1,36 @@
+#include "format/picture.h"
+
+#include "format/line.h"
+#include "format/text.h"
+
+namespace travolen {
+
+char *put_repeated_symbol(char *pos, uint16_t count, char symbol) {
+    *pos++ = symbol;
+    *pos++ = '(';
+    pos = put_number(pos, count);
+    *pos++ = ')';
+    return pos;
+}
+
+char *put_numeric_picture(char *pos, bool is_signed, uint16_t digits, uint8_t scale) {
+    if (is_signed) *pos++ = 'S';
+    if (digits > scale) pos = put_repeated_symbol(pos, static_cast<uint16_t>(digits - scale), '9');
+    if (scale != 0) {
+        *pos++ = 'V';
+        pos = put_repeated_symbol(pos, scale, '9');
+    }
+    return pos;
+}
+
+char *put_picture(line_builder &b, int pic_offset) {
+    copy_n(b.line + pic_offset, "PIC", 3);
+    char *pos = b.line + pic_offset + 4;
+    switch (b.pic_class) {
+    case 'X':
+    case 'N': return put_repeated_symbol(pos, b.digits, b.pic_class);
+    default: return put_numeric_picture(pos, b.is_signed != 0, b.digits, b.scale);
+    }
+}
+
+}  // namespace travolen

@@ -1,0 +1,38 @@
+#include "generate/header_entry.h"
+
+#include <cstring>
+
+#include "format/data_name.h"
+#include "format/line.h"
+#include "generate/file_base_name.h"
+#include "generate/item_reader.h"
+#include "generate/national_name.h"
+#include "interface/failure.h"
+#include "interface/work_block.h"
+
+namespace travolen {
+
+int16_t emit_header_entry(reccr_ctl *ctl, char *page) {
+    reccr_work *work = work_of(ctl);
+    line_builder &b = work->builder;
+    load_national_name(ctl);
+    file_base_name(b.ascii_name, ctl->form_path != nullptr ? ctl->form_path : "");
+    if (ctl->code_set == RECCR_UTF8_LE)
+        ansi_to_utf8_in_place(b.ascii_name, static_cast<int>(std::strlen(b.ascii_name)));
+
+    char *pos = place_level(page, b.level);
+    pos = put_data_name(ctl, pos, b);
+    // A name that ends in the last column gets its period on the next line,
+    // where the compiler still reads it.
+    put_period(b, pos);
+
+    int16_t fetched = fetch_item(ctl);
+    if (fetched < 0) return fetched;
+    if (fetched == 0) return fail(ctl, RECCR_NO_ITEMS);
+    // In retrieval mode 2 the first item's level is lowered again by the
+    // skipping of leading items on the next refill.
+    if (work->item_mode == 2) ++b.level;
+    return static_cast<int16_t>(b.produced);
+}
+
+}  // namespace travolen

@@ -1,0 +1,17 @@
+// The record's level-01 entry, written by the first refill after open.
+#ifndef TRAVOLEN_GENERATE_HEADER_ENTRY_H
+#define TRAVOLEN_GENERATE_HEADER_ENTRY_H
+
+#include <cstdint>
+
+#include "travolen.h"
+
+namespace travolen {
+
+// Writes "01 name." and reads the first item. Returns the page bytes in use,
+// or a negative result: -24 when the form has no item.
+int16_t emit_header_entry(reccr_ctl *ctl, char *page);
+
+}  // namespace travolen
+
+#endif

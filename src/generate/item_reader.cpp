@@ -1,0 +1,147 @@
+#include "generate/item_reader.h"
+
+#include "format/text.h"
+#include "generate/level_map.h"
+#include "generate/national_name.h"
+#include "interface/failure.h"
+#include "interface/name_transfer.h"
+
+namespace travolen {
+
+namespace {
+
+int low_nibble(uint8_t byte) { return byte & 0x0F; }
+int high_nibble(uint8_t byte) { return byte >> 4; }
+
+int retrieval_mode(const reccr_ctl *ctl, const reccr_work *work) {
+    return ctl->mode1_only == 0 && (work->header.mode_flags & HEADER_MODE2) != 0 ? 2 : 1;
+}
+
+// Retrieval mode 2 generates an item only when its category is not 4 and its
+// data type is one that has a picture.
+void apply_mode2_filter(reccr_work *work) {
+    line_builder &b = work->builder;
+    const item_info &item = work->item;
+    if (high_nibble(item.item_type) != 4) b.item_state = 2;
+    switch (low_nibble(item.item_type)) {
+    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 10:
+        break;
+    case 14:
+        if (low_nibble(item.type_detail) != 1) b.item_state = 0;
+        break;
+    default:
+        b.item_state = 0;
+        break;
+    }
+}
+
+char mode1_class(const reccr_ctl *ctl, const item_info &item, line_builder &b) {
+    switch (item.data_class) {
+    case 1: return low_nibble(item.item_type) == 8 && ctl->kind8_alnum == 1 ? 'X' : 'Z';
+    case 2: return 'N';
+    case 16: return 'G';
+    case 32:
+        b.ascii_name[0] = ' ';  // written as FILLER
+        return 'X';
+    default: return 'X';
+    }
+}
+
+char mode2_class(const reccr_ctl *ctl, const item_info &item) {
+    switch (low_nibble(item.item_type)) {
+    case 1: return 'Z';
+    case 3: return 'N';
+    case 8: return ctl->kind8_alnum == 1 ? 'X' : 'Z';
+    default: return 'X';
+    }
+}
+
+int16_t classify(reccr_ctl *ctl, reccr_work *work) {
+    line_builder &b = work->builder;
+    const item_info &item = work->item;
+    if (map_level(b, item.raw_level) < 0) return fail(ctl, RECCR_BAD_LEVEL);
+    copy_token(b.ascii_name, item.item_name, sizeof item.item_name);
+    b.occurs = item.occurs_count;
+    b.digits = work->item_mode == 2 ? item.field_len : item.data_len;
+    b.scale = item.decimals;
+    b.is_signed = (item.item_flags & ITEM_SIGNED) != 0 ? 1 : 0;
+    b.pic_class = work->item_mode == 2 ? mode2_class(ctl, item) : mode1_class(ctl, item, b);
+    if (b.pic_class == 'N') b.digits = static_cast<uint16_t>(b.digits / 2);
+    return 1;
+}
+
+// Attribute entries go ahead of every elementary item when the form carries
+// attribute bytes; a repeating item is then wrapped with them in an OCCURS
+// group.
+void plan_entries(const reccr_ctl *ctl, reccr_work *work) {
+    line_builder &b = work->builder;
+    uint8_t flags = work->header.attr_flags;
+    b.attr_pending = 0;
+    // A wrapper planned for an item that was then dropped unwritten must not
+    // be carried over to the next item.
+    b.occurs_state = 0;
+    if (b.pic_class == 'G' || (flags & HEADER_ATTR_SUPPRESSED) != 0) return;
+    switch (flags & (HEADER_ATTR_PRESENT | HEADER_ATTR_FIVE)) {
+    case HEADER_ATTR_PRESENT:
+        b.attr_pending = ctl->attr_names == 1 && b.ascii_name[0] != ' ' ? 1 : 4;
+        break;
+    case HEADER_ATTR_PRESENT | HEADER_ATTR_FIVE:
+        b.attr_pending = 5;
+        break;
+    default:
+        return;
+    }
+    if (b.occurs != 0) b.occurs_state = 3;
+}
+
+}  // namespace
+
+int16_t read_item(reccr_ctl *ctl, line_builder &b) {
+    reccr_work *work = work_of(ctl);
+    char scratch[NAME_BUFFER_SIZE];
+    for (;;) {
+        if (b.item_state == 2) return classify(ctl, work);
+        int16_t checked = c_frflvchk(2, 1, &work->access);
+        if (checked != 1) return fail_service(ctl, checked, RECCR_SERVICE_FAILED);
+        int mode = retrieval_mode(ctl, work);
+        work->item_mode = static_cast<uint8_t>(mode);
+        char *buffer = name_buffer(ctl, work, scratch);
+        int16_t result = c_frmditm(1, &work->form, buffer, mode, &work->access);
+        transfer_name(ctl, work, scratch);
+        switch (result) {
+        case 1: case 2: case 3:
+            if (mode == 1) b.item_state = 2;
+            else apply_mode2_filter(work);
+            break;
+        case -1:
+            ctl->status = 0;
+            ctl->detail = RECCR_END_OF_DATA;
+            return 0;
+        default:
+            return fail_service(ctl, result, RECCR_SERVICE_FAILED);
+        }
+    }
+}
+
+int16_t fetch_item(reccr_ctl *ctl) {
+    reccr_work *work = work_of(ctl);
+    int16_t read = read_item(ctl, work->builder);
+    if (read <= 0) return read;
+    load_national_name(ctl);
+    plan_entries(ctl, work);
+    return 1;
+}
+
+int16_t skip_leading_items(reccr_ctl *ctl) {
+    reccr_work *work = work_of(ctl);
+    line_builder &b = work->builder;
+    while (work->item.position < work->header.first_position) {
+        --b.item_state;
+        int16_t fetched = fetch_item(ctl);
+        if (fetched <= 0) return fetched;
+    }
+    --b.level;
+    return 1;
+}
+
+}  // namespace travolen

@@ -1,0 +1,52 @@
+#include "generate/national_name.h"
+
+#include <algorithm>
+
+#include "format/national_text.h"
+#include "format/text.h"
+#include "interface/work_block.h"
+
+namespace travolen {
+
+namespace {
+
+// The plain layouts hold at most 24 bytes of national or 48 of single-byte
+// text; the counted layout holds its length byte's count, never more than
+// the name store has behind its two leading bytes.
+constexpr int plain_national_max = 24;
+constexpr int plain_single_byte_max = 48;
+constexpr int counted_text_max = name_store_size - 2;
+
+}  // namespace
+
+void load_national_name(const reccr_ctl *ctl) {
+    reccr_work *work = work_of(ctl);
+    line_builder &b = work->builder;
+    const char *store = work->name_store;
+    const char *text = store;
+    int max;
+    char kind;
+    switch (work->header.name_format) {
+    case NAME_FORMAT_NATIONAL:
+        max = plain_national_max;
+        kind = 'J';
+        break;
+    case NAME_FORMAT_SINGLE_BYTE:
+        max = plain_single_byte_max;
+        kind = 'A';
+        break;
+    default:
+        text = store + 2;
+        max = std::min<int>(static_cast<unsigned char>(store[0]), counted_text_max);
+        kind = store[1] == 0 ? 'J' : 'A';
+        break;
+    }
+    max = std::min(max, national_name_size - 1);
+    char *end = copy_token(b.national_name, text, static_cast<uint16_t>(max));
+    int length = static_cast<int>(end - b.national_name);
+    // A limit that falls inside a national character cuts before it.
+    if (kind == 'J') b.national_name[national_boundary(b.national_name, length, ctl->code_set)] = '\0';
+    b.name_kind = b.national_name[0] == '\0' ? 0 : kind;
+}
+
+}  // namespace travolen

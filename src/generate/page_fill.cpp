@@ -1,0 +1,52 @@
+#include "generate/page_fill.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "format/attribute_entry.h"
+#include "format/item_entry.h"
+#include "format/line.h"
+#include "format/occurs_filler.h"
+#include "format/text.h"
+#include "generate/header_entry.h"
+#include "generate/item_reader.h"
+#include "interface/failure.h"
+#include "interface/work_block.h"
+
+namespace travolen {
+
+int16_t fill_page(reccr_ctl *ctl, char *page) {
+    reccr_work *work = work_of(ctl);
+    if (work == nullptr) return fail(ctl, RECCR_NO_FORM);
+    line_builder &b = work->builder;
+
+    // Only the first line is blanked here; every further line is blanked
+    // when an entry moves on to it.
+    std::memset(page, ' ', static_cast<size_t>(slot_width(b)));
+    b.name_a = b.ascii_name;
+    b.name_j = b.national_name;
+    b.line = page;
+    b.produced = static_cast<uint16_t>(slot_width(b));
+    if (ctl->prefix_len != 0) {
+        // The prefix area holds 179 bytes; a longer prefix is cut there.
+        uint16_t max = std::min<uint16_t>(ctl->prefix_len, prefix_text_size - 1);
+        copy_token(b.prefix_text, ctl->prefix != nullptr ? ctl->prefix : "", max);
+    }
+
+    if (b.level == 1) return emit_header_entry(ctl, page);
+    if (b.item_state != 2) {
+        int16_t fetched = fetch_item(ctl);
+        if (fetched <= 0) return fetched;
+    }
+    // Not inside an open wrapper: it raised the level itself, and lowering it
+    // there would close the record.
+    if (work->item_mode == 2 && b.level == 3 && b.occurs_state != 2) {
+        int16_t skipped = skip_leading_items(ctl);
+        if (skipped <= 0) return skipped;
+    }
+    if (b.occurs_state == 3) return static_cast<int16_t>(emit_occurs_filler(page, b));
+    if (b.attr_pending > 0) return static_cast<int16_t>(emit_attribute_entry(ctl, page));
+    return static_cast<int16_t>(emit_item_entry(ctl, page));
+}
+
+}  // namespace travolen

@@ -1,0 +1,133 @@
+// Line layout and the text primitives.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "format/data_name.h"
+#include "format/line.h"
+#include "format/text.h"
+#include "format_page.h"
+
+namespace format_test {
+namespace {
+
+TEST(place_level, writes_two_digits_at_the_level_column) {
+    struct row { uint16_t level; int digit_column; const char *digits; int name_column; };
+    const row rows[] = {{1, 8, "01", 12},  {2, 12, "02", 16}, {3, 13, "03", 17},  {8, 18, "08", 22},
+                        {9, 19, "09", 23}, {10, 19, "10", 23}, {12, 19, "12", 23}, {49, 19, "49", 23}};
+    for (const row &r : rows) {
+        page p;
+        char *name = place_level(p.slot(0), r.level);
+        std::string expected(80, ' ');
+        expected.replace(static_cast<size_t>(r.digit_column - 1), 2, r.digits);
+        EXPECT_EQ(p.line(0), expected) << "level " << r.level;
+        EXPECT_EQ(name - p.slot(0), r.name_column - 1) << "level " << r.level;
+    }
+}
+
+TEST(put_number, writes_decimal_without_leading_zeros) {
+    struct row { uint16_t value; const char *text; };
+    const row rows[] = {{0, "0"}, {9, "9"}, {10, "10"}, {100, "100"}, {10000, "10000"}, {65535, "65535"}};
+    for (const row &r : rows) {
+        char buffer[8];
+        std::memset(buffer, '#', sizeof buffer);
+        char *end = put_number(buffer, r.value);
+        EXPECT_EQ(std::string(buffer, end), r.text) << r.value;
+        EXPECT_EQ(*end, '#') << "nothing after the digits of " << r.value;
+    }
+}
+
+TEST(break_line, moves_at_or_beyond_the_threshold) {
+    struct row { int offset; int8_t threshold; bool moves; };
+    const row rows[] = {{30, 31, false}, {31, 31, true}, {40, 31, true}, {23, 24, false},
+                        {24, 24, true},  {0, 0, true},   {51, 52, false}, {52, 52, true}};
+    for (bool long_lines : {false, true}) {
+        for (const row &r : rows) {
+            page p(long_lines);
+            char *pos = break_line(p.b, p.slot(0) + r.offset, r.threshold);
+            int line = r.moves ? 1 : 0;
+            EXPECT_EQ(pos, p.slot(line) + r.offset) << "offset " << r.offset << " threshold " << int(r.threshold);
+            EXPECT_EQ(p.b.line, p.slot(line));
+            EXPECT_EQ(p.b.produced, (line + 1) * p.width());
+            if (long_lines && r.moves) EXPECT_EQ(p.slot(0)[r.offset], '\0') << "the line left ends at the position";
+            if (!long_lines) EXPECT_EQ(p.line(0), std::string(80, ' ')) << "nothing written on a fixed line";
+        }
+    }
+}
+
+TEST(copy_primitives, stop_where_their_text_ends) {
+    char dest[16];
+    std::memset(dest, '#', sizeof dest);
+    char *end = copy_token(dest, "CUST NO", 10);
+    EXPECT_EQ(std::string(dest, end), "CUST");
+    EXPECT_EQ(*end, '\0');
+
+    std::memset(dest, '#', sizeof dest);
+    end = copy_token(dest, "CUSTNO", 3);
+    EXPECT_EQ(std::string(dest, end), "CUS");
+    EXPECT_EQ(*end, '\0');
+
+    std::memset(dest, '#', sizeof dest);
+    EXPECT_EQ(copy_token(dest, "CUSTNO", 0), dest);
+    EXPECT_EQ(dest[0], '\0');
+    EXPECT_EQ(dest[1], '#');
+
+    std::memset(dest, '#', sizeof dest);
+    EXPECT_EQ(copy_n(dest, "A B\0C", 5), dest + 5);
+    EXPECT_EQ(std::string(dest, 6), std::string("A B\0C#", 6));
+    EXPECT_EQ(copy_n(dest, "X", 0), dest);
+    EXPECT_EQ(dest[0], 'A');
+
+    std::memset(dest, '#', sizeof dest);
+    EXPECT_EQ(copy_string(dest, ""), 0);
+    EXPECT_EQ(dest[0], '#');
+    EXPECT_EQ(copy_string(dest, "AB CD"), 5);
+    EXPECT_EQ(std::string(dest, 6), "AB CD#");
+
+    fill_n(dest, 3, '0');
+    EXPECT_EQ(std::string(dest, 4), "000C");
+}
+
+TEST(put_period, moves_past_the_last_column_to_the_name_column) {
+    struct row { bool long_lines; int offset; bool moves; };
+    const row rows[] = {{false, 71, false}, {false, 72, true}, {true, 249, false}, {true, 250, true}};
+    for (const row &r : rows) {
+        page p(r.long_lines);
+        p.b.name_col = 15;
+        char *end = put_period(p.b, p.slot(0) + r.offset);
+        int line = r.moves ? 1 : 0;
+        int column = r.moves ? 15 : r.offset;
+        EXPECT_EQ(p.slot(line)[column], '.') << "offset " << r.offset;
+        EXPECT_EQ(end, p.slot(line) + column + 1);
+        if (r.long_lines) {
+            EXPECT_EQ(*end, '\0');
+            if (r.moves) EXPECT_EQ(p.slot(0)[r.offset], '\0');
+        }
+    }
+}
+
+// Whatever the text, no writer passes the page's last slot: the text is cut
+// there and the block behind the page stays as it was.
+TEST(page_end, no_writer_passes_the_last_slot) {
+    for (bool long_lines : {false, true}) {
+        page p(long_lines);
+        std::memset(&p.work->access, 0x5A, sizeof p.work->access);
+        p.b.line = p.slot(page_lines - 1);
+        p.b.produced = static_cast<uint16_t>(page_lines * p.width());
+        p.b.name_col = 22;
+        std::string text(400, 'A');
+        char *pos = put_ascii_text(p.b, p.b.line + 22, text.c_str());
+        EXPECT_EQ(p.b.produced, page_lines * p.width());
+        EXPECT_LE(pos - p.b.line, p.b.last_col + 1);
+        EXPECT_FALSE(start_next_line(p.b));
+        EXPECT_EQ(break_line(p.b, pos, 0), pos) << "no move on a full page";
+        put_period(p.b, pos);
+        EXPECT_EQ(p.b.line, p.slot(page_lines - 1));
+        if (long_lines) EXPECT_TRUE(p.ended(page_lines - 1));
+        const auto *guard = reinterpret_cast<const unsigned char *>(&p.work->access);
+        for (size_t i = 0; i < sizeof p.work->access; ++i) ASSERT_EQ(guard[i], 0x5A) << "byte " << i << " behind the page";
+    }
+}
+
+}  // namespace
+}  // namespace format_test

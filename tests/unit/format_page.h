@@ -1,0 +1,52 @@
+// A work block with an empty page, for driving the entry writers directly.
+#ifndef TRAVOLEN_TESTS_FORMAT_PAGE_H
+#define TRAVOLEN_TESTS_FORMAT_PAGE_H
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "interface/work_block.h"
+#include "travolen.h"
+
+namespace format_test {
+
+using namespace travolen;
+
+struct page {
+    std::unique_ptr<reccr_work> work = std::make_unique<reccr_work>();
+    line_builder &b = work->builder;
+    reccr_ctl ctl{};
+
+    explicit page(bool long_lines = false) {
+        ctl.work = work.get();
+        ctl.long_lines = long_lines ? 1 : 0;
+        ctl.code_set = RECCR_UTF8_BE;
+        b.long_lines = ctl.long_lines;
+        b.last_col = long_lines ? 249 : 71;
+        std::memset(work->page_buffer, ' ', sizeof work->page_buffer);
+        b.line = work->page_buffer;
+        b.produced = static_cast<uint16_t>(width());
+        b.name_a = b.ascii_name;
+        b.name_j = b.national_name;
+    }
+
+    int width() const { return b.long_lines ? long_slot : fixed_slot; }
+    char *slot(int n) { return work->page_buffer + n * width(); }
+    // Position at a column (1-based) of slot n.
+    char *at(int column, int n = 0) { return slot(n) + column - 1; }
+    // Slot n as delivered: 80 bytes, or up to the NUL of a long line.
+    std::string line(int n) {
+        const char *s = slot(n);
+        if (!b.long_lines) return std::string(s, fixed_slot);
+        const void *nul = std::memchr(s, '\0', long_slot);
+        return nul ? std::string(s, static_cast<const char *>(nul)) : std::string(s, long_slot);
+    }
+    // Whether a long slot holds a NUL.
+    bool ended(int n) { return std::memchr(slot(n), '\0', long_slot) != nullptr; }
+    int lines() const { return b.produced / width(); }
+};
+
+}  // namespace format_test
+
+#endif
