@@ -1,0 +1,49 @@
+#include "form_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+#include "service_results.h"
+
+namespace pelkarin {
+
+namespace {
+
+struct file_closer {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+
+std::string system_reason(int error) { return std::generic_category().message(error); }
+
+}  // namespace
+
+std::int16_t load_form_file(const char *path, std::string &text, std::string &message) {
+    text.clear();
+    errno = 0;
+    std::unique_ptr<std::FILE, file_closer> file(std::fopen(path, "rb"));
+    if (!file) {
+        message = std::string(path) + ": cannot open: " + system_reason(errno);
+        return result::cannot_open;
+    }
+    char chunk[65536];
+    for (;;) {
+        std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+        text.append(chunk, got);
+        if (text.size() > form_file_limit) {
+            message = std::string(path) + ": cannot read: larger than " +
+                      std::to_string(form_file_limit >> 20) + " MiB";
+            return result::cannot_read;
+        }
+        if (got < sizeof chunk) break;
+    }
+    if (std::ferror(file.get())) {
+        int error = errno;
+        message = std::string(path) + ": cannot read: " + (error ? system_reason(error) : "read error");
+        return result::cannot_read;
+    }
+    return result::ok;
+}
+
+}  // namespace pelkarin

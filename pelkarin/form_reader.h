@@ -1,0 +1,31 @@
+// A form definition file (JSON) read into a form_definition: every key
+// checked, defaults applied, the header bytes and item records built, every
+// name put into its layout for the code set.
+#ifndef PELKARIN_FORM_READER_H
+#define PELKARIN_FORM_READER_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "form_definition.h"
+
+namespace pelkarin {
+
+struct read_outcome {
+    std::int16_t result = 0;  // a c_fcrmain result (service_results.h)
+    std::string message;      // on failure: "FILE:LINE:COLUMN: what is wrong"
+};
+
+// Reads the form from JSON text; file names the file in messages. With
+// shift_jis the names are delivered in Shift_JIS (code set 4), otherwise in
+// UTF-16LE.
+read_outcome read_form_text(std::string_view text, std::string_view file, bool shift_jis,
+                            form_definition &form);
+
+// Reads the form file at path.
+read_outcome read_form_file(const char *path, bool shift_jis, form_definition &form);
+
+}  // namespace pelkarin
+
+#endif

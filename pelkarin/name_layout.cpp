@@ -1,0 +1,89 @@
+#include "name_layout.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace pelkarin {
+
+namespace {
+
+namespace platform = travolen::platform;
+
+// The national text in the code set's encoding: Shift_JIS bytes, or UTF-16LE
+// bytes. False when a character has no Shift_JIS form.
+bool national_bytes(std::string_view utf8, bool shift_jis, std::vector<std::uint8_t> &out) {
+    out.clear();
+    if (utf8.empty()) return true;
+    const int length = static_cast<int>(utf8.size());
+    std::vector<char16_t> units(utf8.size());
+    int count = platform::utf8_to_utf16(utf8.data(), length, units.data(), length);
+    if (count <= 0) return false;
+    if (shift_jis) {
+        out.resize(static_cast<std::size_t>(count) * 2);
+        int written = platform::utf16_to_cp932(units.data(), count, reinterpret_cast<char *>(out.data()),
+                                               static_cast<int>(out.size()));
+        if (written <= 0) return false;
+        out.resize(static_cast<std::size_t>(written));
+        return true;
+    }
+    for (int i = 0; i < count; ++i) {
+        out.push_back(static_cast<std::uint8_t>(units[i] & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(units[i] >> 8));
+    }
+    return true;
+}
+
+std::string too_long(std::size_t need, bool shift_jis) {
+    return "is too long: it needs " + std::to_string(need) + " bytes, the name " +
+           (shift_jis ? "store holds " : "buffer holds ") +
+           std::to_string(shift_jis ? name_store_capacity : name_buffer_capacity);
+}
+
+}  // namespace
+
+std::string encode_name(std::string_view utf8, name_kind kind, std::uint8_t layout, bool shift_jis,
+                        delivered_name &out) {
+    out = delivered_name{};
+    const bool national = kind == name_kind::national;
+    std::vector<std::uint8_t> text;
+    if (national) {
+        if (!national_bytes(utf8, shift_jis, text)) {
+            return shift_jis ? "cannot be written in Shift_JIS" : "cannot be written as UTF-16";
+        }
+    } else {
+        text.assign(utf8.begin(), utf8.end());
+    }
+    const bool wide = national && !shift_jis;  // UTF-16LE, which the record library turns into UTF-8
+    const std::size_t capacity = shift_jis ? name_store_capacity : name_buffer_capacity;
+
+    std::size_t head = 0;        // bytes in front of the text
+    std::size_t tail = 0;        // zero bytes after it
+    if (layout == layout_counted) {
+        head = 2;
+        tail = text.empty() ? 1 : 0;
+    } else {
+        tail = text.empty() || wide ? 2 : 1;
+    }
+    std::size_t need = head + text.size() + tail;
+    // The record library converts UTF-16LE text to UTF-8 in place: that form
+    // (with the NUL that ends a plain name) must fit as well.
+    if (wide) need = std::max(need, head + utf8.size() + (layout == layout_counted ? 0 : 1));
+    if (need > capacity) return too_long(need, shift_jis);
+
+    std::uint8_t *at = out.bytes;
+    if (layout == layout_counted) {
+        *at++ = static_cast<std::uint8_t>(text.size());
+        *at++ = national ? 0 : 1;
+    }
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    std::memset(at, 0, tail);
+    at += tail;
+    out.size = static_cast<std::uint8_t>(at - out.bytes);
+    return {};
+}
+
+}  // namespace pelkarin
