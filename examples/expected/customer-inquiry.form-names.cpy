@@ -1,0 +1,19 @@
+       01  顧客照会.                                                        
+           02  FILLER                               PIC X(3).                   
+           02  顧客番号                                                     
+                        PIC 9(6).                                               
+           02  FILLER                               PIC X(3).                   
+           02  顧客名                                                        
+                        PIC N(10).                                              
+           02  住所.                                                          
+            03  FILLER                              PIC X(3).                   
+            03  郵便番号                                                    
+                        PIC X(8).                                               
+            03  FILLER                              PIC X(3).                   
+            03  住所一                                                       
+                        PIC N(20).                                              
+           02  FILLER                               PIC X(3).                   
+           02  TEL-NO   PIC X(13).                                              
+           02  FILLER                               PIC X(3).                   
+           02  残高                                                           
+                        PIC S9(9).                                              

@@ -1,0 +1,36 @@
+       01  order-entry.                                                         
+           02  ORDHDR.                                                          
+            03  ORDNO-MODE                          PIC X.                      
+            03  ORDNO-OPTION                        PIC X.                      
+            03  ORDNO-COLOR                         PIC X.                      
+            03  ORDNO          PIC 9(8).                                        
+            03  ORDDT-MODE                          PIC X.                      
+            03  ORDDT-OPTION                        PIC X.                      
+            03  ORDDT-COLOR                         PIC X.                      
+            03  ORDDT          PIC 9(8).                                        
+            03  CUSTNM-MODE                         PIC X.                      
+            03  CUSTNM-OPTION                       PIC X.                      
+            03  CUSTNM-COLOR                        PIC X.                      
+            03  CUSTNM         PIC X(30).                                       
+            03  FILLER                                     OCCURS 2.            
+             04  CUSTTL-MODE                        PIC X.                      
+             04  CUSTTL-OPTION                      PIC X.                      
+             04  CUSTTL-COLOR                       PIC X.                      
+             04  CUSTTL        PIC X(12).                                       
+           02  ORDLIN                                      OCCURS 5.            
+            03  ITEMCD-MODE                         PIC X.                      
+            03  ITEMCD-OPTION                       PIC X.                      
+            03  ITEMCD-COLOR                        PIC X.                      
+            03  ITEMCD         PIC X(10).                                       
+            03  QTY-MODE                            PIC X.                      
+            03  QTY-OPTION                          PIC X.                      
+            03  QTY-COLOR                           PIC X.                      
+            03  QTY            PIC S9(5).                                       
+            03  PRICE-MODE                          PIC X.                      
+            03  PRICE-OPTION                        PIC X.                      
+            03  PRICE-COLOR                         PIC X.                      
+            03  PRICE          PIC 9(7)V9(2).                                   
+           02  TOTAL-MODE                           PIC X.                      
+           02  TOTAL-OPTION                         PIC X.                      
+           02  TOTAL-COLOR                          PIC X.                      
+           02  TOTAL           PIC S9(9)V9(2).                                  
