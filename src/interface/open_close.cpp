@@ -41,7 +41,7 @@ int16_t read_failure(reccr_ctl *ctl, int16_t result) {
         case -209: return fail(ctl, RECCR_READ_FAILED);
         case -253: return fail(ctl, RECCR_FORM_REFUSED);
         case -252: return fail(ctl, RECCR_FORM_UNSUPPORTED);
-        default: return fail(ctl, RECCR_SERVICE_FAILED);
+        default: return fail_service(ctl, result, RECCR_SERVICE_FAILED);
     }
 }
 

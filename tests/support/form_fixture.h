@@ -36,13 +36,13 @@ protected:
         if (ctl.work != nullptr) close();
     }
 
-    int16_t call(uint8_t function) {
+    int16_t request(uint8_t function) {
         ctl.function = function;
         return frreccr(&ctl);
     }
-    int16_t open() { return call(RECCR_OPEN); }
-    int16_t next() { return call(RECCR_NEXT_LINE); }
-    int16_t close() { return call(RECCR_CLOSE); }
+    int16_t open() { return request(RECCR_OPEN); }
+    int16_t next() { return request(RECCR_NEXT_LINE); }
+    int16_t close() { return request(RECCR_CLOSE); }
 
     // The line that the last next-line request delivered.
     std::string delivered() const { return std::string(line, ctl.line_len); }

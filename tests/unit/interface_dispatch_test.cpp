@@ -35,7 +35,7 @@ TEST_F(dispatch, next_line_and_close_without_a_form_report_no_form) {
     for (uint8_t code : {RECCR_NEXT_LINE, RECCR_CLOSE}) {
         SCOPED_TRACE(code);
         ctl.line_len = 33;
-        EXPECT_EQ(call(code), -1);
+        EXPECT_EQ(request(code), -1);
         EXPECT_EQ(ctl.status, -1);
         EXPECT_EQ(ctl.detail, RECCR_NO_FORM);
         EXPECT_EQ(ctl.line_len, 33);
