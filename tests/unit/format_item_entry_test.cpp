@@ -1,0 +1,212 @@
+// Item entries through frreccr: the columns of picture, OCCURS and period in
+// both layouts and both line modes, pictures, national pairs.
+#include <gtest/gtest.h>
+
+#include "format/item_entry.h"
+#include "format_page.h"
+#include "generate_form.h"
+
+namespace generate_test {
+namespace {
+
+using sd::item;
+
+class item_entry : public form_test {};
+
+// Short-name layout at level 2: PIC at 32, picture at 36, OCCURS at 60.
+TEST_F(item_entry, short_layout_columns) {
+    form.items = {item(1, sd::alphanumeric, 10, "CUSTNO"),
+                  item(1, sd::numeric, 7, "AMOUNT").is_signed().decimals(2),
+                  item(1, sd::alphanumeric, 4, "CODE").occurs(12),
+                  item(1, sd::group, 0, "GRUP"),
+                  item(1, sd::alphanumeric, 1, "BIG").occurs(65535)};
+    std::vector<std::string> expected = {
+        fixed({{12, "02"}, {16, "CUSTNO"}, {32, "PIC"}, {36, "X(10)."}}),
+        fixed({{12, "02"}, {16, "AMOUNT"}, {32, "PIC"}, {36, "S9(5)V9(2)."}}),
+        fixed({{12, "02"}, {16, "CODE"}, {32, "PIC"}, {36, "X(4)"}, {60, "OCCURS"}, {67, "12."}}),
+        fixed({{12, "02"}, {16, "GRUP."}}),
+        fixed({{12, "02"}, {16, "BIG"}, {32, "PIC"}, {36, "X(1)"}, {60, "OCCURS"}, {67, "65535."}}),
+    };
+    EXPECT_EQ(item_lines(), expected);
+}
+
+// Long-name layout (form names, or any prefix): PIC at 25, picture at 29.
+TEST_F(item_entry, long_layout_columns_in_both_line_modes) {
+    for (uint8_t long_lines : {0, 1}) {
+        sd::reset();
+        form.header.name_format = 0x80;
+        form.items = {item(1, sd::alphanumeric, 10).name(sd::plain_single("CUSTNO")),
+                      item(1, sd::alphanumeric, 4).name(sd::plain_single("CODE")).occurs(12),
+                      item(1, sd::group, 0).name(sd::plain_single("GRUP"))};
+        ctl = {};
+        ctl.form_path = "ORDER";
+        ctl.code_set = RECCR_UTF8_BE;
+        ctl.line_out = out;
+        ctl.national_names = 1;
+        ctl.long_lines = long_lines;
+        auto make = long_lines ? long_line : fixed;
+        std::vector<std::string> expected = {
+            make({{12, "02"}, {16, "CUSTNO"}, {25, "PIC"}, {29, "X(10)."}}),
+            make({{12, "02"}, {16, "CODE"}, {25, "PIC"}, {29, "X(4)"}, {60, "OCCURS"}, {67, "12."}}),
+            make({{12, "02"}, {16, "GRUP."}}),
+        };
+        EXPECT_EQ(item_lines(), expected) << "long_lines " << int(long_lines);
+        close();
+    }
+}
+
+TEST_F(item_entry, pictures) {
+    struct row { const char *what; uint8_t data_class; uint16_t length; uint8_t decimals; bool is_signed; const char *clause; };
+    const row rows[] = {
+        {"signed with scale", sd::numeric, 7, 2, true, "S9(5)V9(2)."},
+        {"unsigned integer", sd::numeric, 5, 0, false, "9(5)."},
+        {"no integer part", sd::numeric, 2, 2, false, "V9(2)."},
+        {"signed, no integer part", sd::numeric, 3, 3, true, "SV9(3)."},
+        {"fewer digits than scale", sd::numeric, 1, 3, false, "V9(3)."},
+        {"no digits at all", sd::numeric, 0, 0, false, "."},
+        {"empty alphanumeric", sd::alphanumeric, 0, 0, false, "X(0)."},
+        {"empty national", sd::national, 0, 0, false, "N(0)."},
+        {"national characters, odd length", sd::national, 21, 0, false, "N(10)."},
+    };
+    for (const row &r : rows) {
+        sd::reset();
+        form.items = {item(1, r.data_class, r.length, "F").decimals(r.decimals).is_signed(r.is_signed)};
+        std::vector<std::string> expected = {fixed({{12, "02"}, {16, "F"}, {32, "PIC"}, {36, r.clause}})};
+        EXPECT_EQ(item_lines(), expected) << r.what;
+        close();
+    }
+}
+
+// The clause moves to the next line when the data-name reaches its column.
+TEST_F(item_entry, picture_moves_when_the_name_reaches_its_column) {
+    // Long-name layout at level 5: the data-name starts in column 19, so a
+    // 5-byte name ends in 23 and a 6-byte one in 24.
+    form.header.name_format = 0x80;
+    form.items = {item(1, sd::group, 0).name(sd::plain_single("G1")),
+                  item(2, sd::group, 0).name(sd::plain_single("G2")),
+                  item(3, sd::group, 0).name(sd::plain_single("G3")),
+                  item(4, sd::alphanumeric, 2).name(sd::plain_single("ABCDE")),
+                  item(4, sd::alphanumeric, 2).name(sd::plain_single("ABCDEF"))};
+    ctl.national_names = 1;
+    std::vector<std::string> lines = item_lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3], fixed({{15, "05"}, {19, "ABCDE"}, {25, "PIC"}, {29, "X(2)."}}));
+    EXPECT_EQ(lines[4], fixed({{15, "05"}, {19, "ABCDEF"}}));
+    EXPECT_EQ(lines[5], fixed({{25, "PIC"}, {29, "X(2)."}}));
+}
+
+TEST_F(item_entry, short_layout_keeps_the_picture_on_the_line_at_the_deepest_column) {
+    // Level 9 and deeper: the data-name starts in column 23 and a 6-byte id
+    // ends in 28, short of the picture column.
+    form.items = {item(1, sd::group, 0, "A"), item(2, sd::group, 0, "B"), item(3, sd::group, 0, "C"),
+                  item(4, sd::group, 0, "D"), item(5, sd::group, 0, "E"), item(6, sd::group, 0, "F"),
+                  item(7, sd::group, 0, "G"), item(8, sd::alphanumeric, 3, "ABCDEF")};
+    std::vector<std::string> lines = item_lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[7], fixed({{19, "09"}, {23, "ABCDEF"}, {32, "PIC"}, {36, "X(3)."}}));
+}
+
+// A national data-name stands alone on its line in the long-name layout.
+TEST_F(item_entry, national_name_takes_its_own_line) {
+    for (uint8_t long_lines : {0, 1}) {
+        sd::reset();
+        form.header.name_format = 0x01;
+        form.items = {item(1, sd::national, 10).name(sd::counted_national(u"顧客")).occurs(3),
+                      item(1, sd::group, 0).name(sd::counted_national(u"顧客"))};
+        ctl = {};
+        ctl.form_path = "ORDER";
+        ctl.code_set = RECCR_UTF8_BE;
+        ctl.line_out = out;
+        ctl.national_names = 1;
+        ctl.long_lines = long_lines;
+        auto make = long_lines ? long_line : fixed;
+        std::string name = hex("E9A1A7 E5AEA2");
+        std::vector<std::string> expected = {
+            make({{12, "02"}, {16, name}}),
+            make({{25, "PIC"}, {29, "N(5)"}, {60, "OCCURS"}, {67, "3."}}),
+            make({{12, "02"}, {16, name + "."}}),
+        };
+        EXPECT_EQ(item_lines(), expected) << "long_lines " << int(long_lines);
+        close();
+    }
+}
+
+// The period of a group whose data-name ends in column 72 goes to the next
+// line, at the data-name's column.
+TEST_F(item_entry, period_past_column_72_moves_to_the_name_column) {
+    form.header.name_format = 0x80;
+    std::string name(48, 'N');
+    form.items = {item(1, sd::group, 0).name(sd::plain_single(name))};
+    ctl.national_names = 1;
+    ctl.prefix_len = 8;
+    ctl.prefix = "PREFIXAB";
+    // 8 + 1 + 48 = 57 bytes from column 16 end in column 72.
+    std::vector<std::string> expected = {fixed({{12, "02"}, {16, "PREFIXAB-" + name}}), fixed({{16, "."}})};
+    EXPECT_EQ(item_lines(), expected);
+}
+
+// OCCURS is placed at column 60 only when the line has room for it there; a
+// data-name that reaches column 60, or ends in column 59, sends it to the
+// next line.
+TEST_F(item_entry, occurs_moves_when_the_name_reaches_its_column) {
+    struct row { int name_length; bool moves; };
+    const row rows[] = {{43, false}, {44, true}, {48, true}};
+    for (const row &r : rows) {
+        sd::reset();
+        form.header.name_format = 0x80;
+        std::string name(static_cast<size_t>(r.name_length), 'N');
+        form.items = {item(1, sd::group, 0).name(sd::plain_single(name)).occurs(7)};
+        ctl.national_names = 1;
+        std::vector<std::string> expected;
+        // From column 16, a name of 43 bytes ends in column 58, 44 in 59.
+        if (r.moves) {
+            expected = {fixed({{12, "02"}, {16, name}}), fixed({{60, "OCCURS"}, {67, "7."}})};
+        } else {
+            expected = {fixed({{12, "02"}, {16, name}, {60, "OCCURS"}, {67, "7."}})};
+        }
+        EXPECT_EQ(item_lines(), expected) << r.name_length;
+        close();
+    }
+}
+
+// A national item asked to be split: a group with the name and the OCCURS
+// count, and a FILLER child with the picture.
+TEST_F(item_entry, national_pair) {
+    for (uint8_t long_lines : {0, 1}) {
+        sd::reset();
+        form.items = {item(1, sd::national, 10, "KANA").occurs(2), item(1, sd::alphanumeric, 1, "NEXT")};
+        ctl = {};
+        ctl.form_path = "ORDER";
+        ctl.code_set = RECCR_UTF8_BE;
+        ctl.line_out = out;
+        ctl.split_national = 1;
+        ctl.long_lines = long_lines;
+        auto make = long_lines ? long_line : fixed;
+        std::vector<std::string> expected = {
+            make({{12, "02"}, {16, "KANA"}, {60, "OCCURS"}, {67, "2."}}),
+            make({{13, "03"}, {17, "FILLER"}, {32, "PIC"}, {36, "N(5)."}}),
+            make({{12, "02"}, {16, "NEXT"}, {32, "PIC"}, {36, "X(1)."}}),
+        };
+        EXPECT_EQ(item_lines(), expected) << "long_lines " << int(long_lines);
+        close();
+    }
+}
+
+// The pair returns the page bytes of both entries.
+TEST(national_pair, returns_both_entries) {
+    for (bool long_lines : {false, true}) {
+        format_test::page p(long_lines);
+        p.ctl.split_national = 1;
+        p.b.level = 2;
+        p.b.item_state = 2;
+        p.b.pic_class = 'N';
+        p.b.digits = 5;
+        std::strcpy(p.b.ascii_name, "KANA");
+        EXPECT_EQ(travolen::emit_item_entry(&p.ctl, p.slot(0)), long_lines ? 502 : 160);
+        EXPECT_EQ(p.b.level, 2);
+        EXPECT_EQ(p.b.item_state, 1);
+    }
+}
+
+}  // namespace
+}  // namespace generate_test
