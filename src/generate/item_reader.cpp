@@ -10,6 +10,11 @@ namespace travolen {
 
 namespace {
 
+// An item that was read but whose level cannot be mapped. It stays the
+// current item, so that every further request meets the same failure
+// instead of writing the entry of the item before it.
+constexpr int8_t item_unmapped = 3;
+
 int low_nibble(uint8_t byte) { return byte & 0x0F; }
 int high_nibble(uint8_t byte) { return byte >> 4; }
 
@@ -59,7 +64,11 @@ char mode2_class(const reccr_ctl *ctl, const item_info &item) {
 int16_t classify(reccr_ctl *ctl, reccr_work *work) {
     line_builder &b = work->builder;
     const item_info &item = work->item;
-    if (map_level(b, item.raw_level) < 0) return fail(ctl, RECCR_BAD_LEVEL);
+    if (map_level(b, item.raw_level) < 0) {
+        b.item_state = item_unmapped;
+        return fail(ctl, RECCR_BAD_LEVEL);
+    }
+    b.item_state = 2;
     copy_token(b.ascii_name, item.item_name, sizeof item.item_name);
     b.occurs = item.occurs_count;
     b.digits = work->item_mode == 2 ? item.field_len : item.data_len;
@@ -100,7 +109,7 @@ int16_t read_item(reccr_ctl *ctl, line_builder &b) {
     reccr_work *work = work_of(ctl);
     char scratch[NAME_BUFFER_SIZE];
     for (;;) {
-        if (b.item_state == 2) return classify(ctl, work);
+        if (b.item_state == 2 || b.item_state == item_unmapped) return classify(ctl, work);
         int16_t checked = c_frflvchk(2, 1, &work->access);
         if (checked != 1) return fail_service(ctl, checked, RECCR_SERVICE_FAILED);
         int mode = retrieval_mode(ctl, work);
