@@ -1,0 +1,206 @@
+// The text conversions and the lead-byte test of the platform layer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+#if !defined(_WIN32)
+#include <clocale>
+#include <locale.h>
+#endif
+
+namespace {
+
+namespace platform = travolen::platform;
+
+std::string hex(std::string_view s) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (!out.empty()) out += ' ';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+using convert_fn = int (*)(const char16_t *, int, char *, int);
+
+std::string convert(convert_fn fn, std::u16string_view in) {
+    char out[64];
+    int n = fn(in.data(), static_cast<int>(in.size()), out, sizeof out);
+    return std::string(out, n);
+}
+
+struct to_bytes_case {
+    const char *what;
+    std::u16string in;
+    std::string out;  // empty: the conversion gives 0
+};
+
+TEST(platform_conversion, utf16_to_utf8) {
+    const to_bytes_case cases[] = {
+        {"ASCII", u"AZ", "AZ"},
+        {"two bytes", u"\u00E9", "\xC3\xA9"},
+        {"three bytes", u"\u3042", "\xE3\x81\x82"},
+        {"surrogate pair to four bytes", u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {"last character U+10FFFF", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+        {"lone high surrogate", u"\xD83D" u"A", "\xEF\xBF\xBD" "A"},
+        {"lone low surrogate", u"A\xDE00", "A\xEF\xBF\xBD"},
+        {"high surrogate at the end", u"A\xD83D", "A\xEF\xBF\xBD"},
+        {"empty", u"", ""},
+    };
+    for (const to_bytes_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(hex(convert(platform::utf16_to_utf8, c.in)), hex(c.out));
+        int size = static_cast<int>(c.in.size());
+        EXPECT_EQ(platform::utf16_to_utf8(c.in.data(), size, nullptr, 0), static_cast<int>(c.out.size()));
+    }
+}
+
+TEST(platform_conversion, utf8_output_that_does_not_fit_gives_0) {
+    char out[3] = {'x', 'x', 'x'};
+    EXPECT_EQ(platform::utf16_to_utf8(u"\U0001F600", 2, out, 3), 0);
+    char16_t units[1];
+    EXPECT_EQ(platform::utf8_to_utf16("\xF0\x9F\x98\x80", 4, units, 1), 0);
+}
+
+TEST(platform_conversion, utf8_to_utf16) {
+    struct case_ {
+        const char *what;
+        std::string in;
+        std::u16string out;  // empty: refused
+    };
+    const case_ cases[] = {
+        {"ASCII and hiragana", "A\xE3\x81\x82", u"A\u3042"},
+        {"four bytes to a surrogate pair", "\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"overlong", "\xC0\x80", u""},
+        {"overlong three bytes", "\xE0\x80\xAF", u""},
+        {"encoded surrogate", "\xED\xA0\x80", u""},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", u""},
+        {"cut short", "A\xE3\x81", u""},
+        {"stray continuation", "\x81", u""},
+        {"bad continuation", "\xE3\x41\x82", u""},
+    };
+    for (const case_ &c : cases) {
+        SCOPED_TRACE(c.what);
+        char16_t out[8];
+        int n = platform::utf8_to_utf16(c.in.data(), static_cast<int>(c.in.size()), out, 8);
+        EXPECT_EQ(std::u16string(out, n), c.out);
+        EXPECT_EQ(platform::utf8_to_utf16(c.in.data(), static_cast<int>(c.in.size()), nullptr, 0),
+                  static_cast<int>(c.out.size()));
+    }
+}
+
+TEST(platform_conversion, utf16_to_code_page_932) {
+    const to_bytes_case cases[] = {
+        {"ASCII", u"A", "A"},
+        {"hiragana", u"\u3042", "\x82\xA0"},
+        {"full-width hyphen", u"\uFF0D", "\x81\x7C"},
+        {"full-width question mark", u"\uFF1F", "\x81\x48"},
+        {"half-width katakana", u"\uFF71", "\xB1"},
+        {"a character code page 932 lacks", u"A\u00E9", ""},
+        {"lone surrogate", u"\xD83D", ""},
+    };
+    for (const to_bytes_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(hex(convert(platform::utf16_to_cp932, c.in)), hex(c.out));
+    }
+}
+
+TEST(platform_conversion, utf16_to_euc_jp) {
+    const to_bytes_case cases[] = {
+        {"ASCII", u"A-", "A-"},
+        {"full-width hyphen", u"\uFF0D", "\xA1\xDD"},
+        {"ideographic space, first cell", u"\u3000", "\xA1\xA1"},
+        {"hiragana", u"\u3042\u3044", "\xA4\xA2\xA4\xA4"},
+        {"kanji of row 16", u"\u4E00", "\xB0\xEC"},
+        {"trail byte above 0x7F", u"\u00F7", "\xA1\xE0"},
+        {"trail byte 0x9F, odd row", u"\u2208", "\xA2\xBA"},
+        {"lead byte 0xE0", u"\u6F3E", "\xDF\xA1"},
+        {"circled digit one, row 13", u"\u2460", "\xAD\xA1"},
+        {"half-width katakana", u"\uFF71", "\x8E\xB1"},
+        {"an extension character without an EUC-JP form", u"\u2170", ""},
+        {"a character code page 932 lacks", u"\u00E9", ""},
+    };
+    for (const to_bytes_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(hex(convert(platform::utf16_to_eucjp, c.in)), hex(c.out));
+    }
+    char small[1];
+    EXPECT_EQ(platform::utf16_to_eucjp(u"\uFF0D", 1, small, 1), 0);
+}
+
+#if !defined(_WIN32)
+
+// Switches this thread to a locale for LC_CTYPE, and back when it goes.
+class scoped_ctype {
+public:
+    explicit scoped_ctype(const char *name) : locale_(newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0))) {
+        if (locale_ != static_cast<locale_t>(0)) previous_ = uselocale(locale_);
+    }
+    ~scoped_ctype() {
+        if (locale_ == static_cast<locale_t>(0)) return;
+        uselocale(previous_);
+        freelocale(locale_);
+    }
+    bool ok() const { return locale_ != static_cast<locale_t>(0); }
+
+private:
+    locale_t locale_;
+    locale_t previous_ = static_cast<locale_t>(0);
+};
+
+TEST(platform_locale, shift_jis_locale_lead_bytes_and_conversions) {
+    scoped_ctype sjis("ja_JP.SJIS");
+    if (!sjis.ok()) GTEST_SKIP() << "locale ja_JP.SJIS is not installed";
+    struct lead_case {
+        unsigned char byte;
+        bool lead;
+    };
+    constexpr lead_case cases[] = {
+        {0x95, true}, {0x81, true}, {0x9F, true}, {0xE0, true}, {0xEA, true},
+        {0x5C, false}, {0x41, false}, {0xA1, false}, {0xDF, false},
+    };
+    for (const lead_case &c : cases) {
+        SCOPED_TRACE(int(c.byte));
+        EXPECT_EQ(platform::is_ansi_lead_byte(c.byte), c.lead);
+    }
+    // 0x95 0x5C is one character, U+8868, whose second byte is a backslash.
+    char16_t units[4];
+    ASSERT_EQ(platform::ansi_to_utf16("\x95\x5C", 2, units, 4), 1);
+    EXPECT_EQ(units[0], u'\u8868');
+    char back[4];
+    ASSERT_EQ(platform::utf16_to_ansi(u"\u8868", 1, back, 4), 2);
+    EXPECT_EQ(hex(std::string(back, 2)), "95 5C");
+    EXPECT_EQ(platform::utf16_to_ansi(u"\u00E9", 1, back, 4), 0);
+    // A lead byte with nothing behind it is not a character.
+    EXPECT_EQ(platform::ansi_to_utf16("A\x95", 2, units, 4), 0);
+}
+
+TEST(platform_locale, utf8_locale_has_no_lead_bytes) {
+    scoped_ctype utf8("ja_JP.UTF-8");
+    if (!utf8.ok()) GTEST_SKIP() << "locale ja_JP.UTF-8 is not installed";
+    for (unsigned char byte : {0xE3, 0xC3, 0x95, 0x41}) {
+        SCOPED_TRACE(int(byte));
+        EXPECT_FALSE(platform::is_ansi_lead_byte(byte));
+    }
+    char16_t units[4];
+    ASSERT_EQ(platform::ansi_to_utf16("\xE8\xA1\xA8", 3, units, 4), 1);
+    EXPECT_EQ(units[0], u'\u8868');
+}
+
+TEST(platform_locale, the_thread_locale_is_restored) {
+    // The C locale's codeset is ASCII: the SJIS locale above must not linger.
+    scoped_ctype c("C");
+    ASSERT_TRUE(c.ok());
+    EXPECT_FALSE(platform::is_ansi_lead_byte(0x95));
+    char16_t units[4];
+    EXPECT_EQ(platform::ansi_to_utf16("\x95\x5C", 2, units, 4), 0);
+}
+
+#endif
+
+}  // namespace
