@@ -12,3 +12,5 @@
            02  TELNO           PIC X(13).                                       
            02  FILLER                               PIC X(3).                   
            02  BAL             PIC S9(9).                                       
+           02  FILLER                               PIC X(3).                   
+           02  NOTE            PIC X(40).                                       

@@ -18,3 +18,6 @@
            02  FILLER                               PIC X(3).                   
            02  WS-残高                                                        
                         PIC S9(9).                                              
+           02  FILLER                               PIC X(3).                   
+           02  WS-配送先住所に関する特記事項及び要望欄        
+                        PIC X(40).                                              
