@@ -30,12 +30,18 @@ int process_id() { return _getpid(); }
 bool replace_file(const char *from, const char *to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
 }
+std::string replace_failure(const std::string &path) {
+    return "cannot replace " + path + ": Windows error " + std::to_string(GetLastError());
+}
 #else
 int open_new(const char *path) { return ::open(path, O_CREAT | O_EXCL | O_WRONLY, 0666); }
 long write_some(int fd, const char *data, std::size_t size) { return ::write(fd, data, size); }
 int close_fd(int fd) { return ::close(fd); }
 int process_id() { return static_cast<int>(::getpid()); }
 bool replace_file(const char *from, const char *to) { return std::rename(from, to) == 0; }
+std::string replace_failure(const std::string &path) {
+    return "cannot replace " + path + ": " + std::strerror(errno);
+}
 #endif
 
 std::string describe_errno(const std::string &what, const std::string &path) {
@@ -67,15 +73,15 @@ std::string write_file_replacing(const std::string &path, std::string_view text)
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = path + ".tmp-" + std::to_string(process_id()) + "-" + std::to_string(attempt);
         fd = open_new(temp.c_str());
-        if (fd < 0 && errno != EEXIST) return describe_errno("cannot create", temp);
+        if (fd < 0 && errno != EEXIST) return describe_errno("cannot write", path);
     }
-    if (fd < 0) return describe_errno("cannot create", temp);
+    if (fd < 0) return describe_errno("cannot write", path);
 
     std::size_t done = 0;
     while (done < text.size()) {
         auto n = write_some(fd, text.data() + done, text.size() - done);
         if (n <= 0) {
-            std::string message = describe_errno("cannot write", temp);
+            std::string message = describe_errno("cannot write", path);
             close_fd(fd);
             std::remove(temp.c_str());
             return message;
@@ -83,12 +89,12 @@ std::string write_file_replacing(const std::string &path, std::string_view text)
         done += static_cast<std::size_t>(n);
     }
     if (close_fd(fd) != 0) {
-        std::string message = describe_errno("cannot write", temp);
+        std::string message = describe_errno("cannot write", path);
         std::remove(temp.c_str());
         return message;
     }
     if (!replace_file(temp.c_str(), path.c_str())) {
-        std::string message = describe_errno("cannot replace", path);
+        std::string message = replace_failure(path);
         std::remove(temp.c_str());
         return message;
     }
