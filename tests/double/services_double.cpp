@@ -11,7 +11,7 @@ namespace {
 
 struct state {
     script form;
-    std::vector<call_record> log;
+    std::deque<call_record> log;
     std::map<call, int> counts;
     std::size_t cursor = 0;  // next item to deliver
 };
@@ -136,7 +136,7 @@ script &reset() {
 
 script &form() { return current().form; }
 
-const std::vector<call_record> &calls() { return current().log; }
+const std::deque<call_record> &calls() { return current().log; }
 
 std::vector<call> call_order() {
     std::vector<call> order;

@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <span>
 #include <string>
@@ -140,8 +141,9 @@ struct call_record {
 script &reset();
 // The script in force.
 script &form();
-// Every call since reset, in order.
-const std::vector<call_record> &calls();
+// Every call since reset, in order. Records stay in place while more calls
+// come, so references to them stay valid until reset.
+const std::deque<call_record> &calls();
 // The functions called since reset, in order.
 std::vector<call> call_order();
 // The nth (1-based) call of fn since reset, or null.

@@ -248,4 +248,30 @@ TEST_F(open_records, an_open_on_an_open_form_reuses_its_block_and_resets_it) {
     EXPECT_EQ(counting_heap::live(), 0);
 }
 
+TEST_F(open_records, two_control_blocks_hold_two_forms_at_once) {
+    reccr_ctl other{};
+    other.form_path = "OTHER.frm";
+    other.code_set = RECCR_EUC_JP;
+    other.function = RECCR_OPEN;
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(frreccr(&other), 0);
+    EXPECT_NE(other.work, ctl.work);
+    EXPECT_EQ(counting_heap::live(), 2);
+    // Both point the services at the same module name.
+    const call_record &first = *services_double::find(call::frmloadacs, 1);
+    const call_record &second = *services_double::find(call::frmloadacs, 2);
+    EXPECT_EQ(first.access.module_name, second.access.module_name);
+    EXPECT_EQ(bytes(first.module_name), bytes(second.module_name));
+
+    // Closing one leaves the other open.
+    other.function = RECCR_CLOSE;
+    ASSERT_EQ(frreccr(&other), 0);
+    EXPECT_EQ(other.work, nullptr);
+    EXPECT_NE(ctl.work, nullptr);
+    // It released its own form.
+    EXPECT_EQ(services_double::find(call::fcmfree)->parm_b_ptr, services_double::find(call::fcrmain, 2)->parm_b_ptr);
+    ASSERT_EQ(close(), 0);
+    EXPECT_EQ(counting_heap::live(), 0);
+}
+
 }  // namespace
