@@ -1,0 +1,18 @@
+# Checks that LIBRARY exports exactly the nine services and pelkarin_last_error.
+find_program(NM nm REQUIRED)
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[0-9a-fA-F]+ [TDBRVWiu] [^\n]+" exported "${symbols}")
+set(names)
+foreach(line IN LISTS exported)
+  string(REGEX REPLACE "^[0-9a-fA-F]+ . " "" name "${line}")
+  list(APPEND names ${name})
+endforeach()
+list(SORT names)
+set(expected c_fcmfree c_fcrmain c_frflvchk c_frmdcst c_frmdelacs c_frmdinit c_frmditm c_frmedchk
+             c_frmloadacs pelkarin_last_error)
+if(NOT names STREQUAL expected)
+  message(FATAL_ERROR "exported: ${names}\nexpected: ${expected}")
+endif()

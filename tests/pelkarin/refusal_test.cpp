@@ -1,0 +1,202 @@
+// Every refusal of a form file: the result that c_fcrmain returns and the
+// message, with the line and column where the faulty key or value stands
+// (columns count characters).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "form_reader.h"
+#include "service_results.h"
+#include "services_session.h"
+
+namespace pelkarin_test {
+namespace {
+
+namespace result = pelkarin::result;
+
+struct refusal {
+    const char *json;
+    std::int16_t result;
+    const char *message;
+    std::uint8_t code_set = 5;
+};
+
+void expect_refused(const refusal &r) {
+    pelkarin::form_definition form;
+    pelkarin::read_outcome got = pelkarin::read_form_text(r.json, "f.json", r.code_set == 4, form);
+    EXPECT_EQ(got.result, r.result) << r.json;
+    EXPECT_EQ(got.message, r.message) << r.json;
+}
+
+TEST(FormRefusal, WrongKeysTypesAndRanges) {
+    const refusal rows[] = {
+        {R"({"items": [], "colour": 1})", result::form_refused, R"(f.json:1:15: unknown key "colour")"},
+        {R"({"items": [{"level": 1, "size": 2}]})", result::form_refused, R"(f.json:1:25: item 1: unknown key "size")"},
+        {R"({"items": [{"level": 256}]})", result::form_refused, R"(f.json:1:22: item 1: "level" must be 1 to 255)"},
+        {R"({"items": [{"level": 0}]})", result::form_refused, R"(f.json:1:22: item 1: "level" must be 1 to 255)"},
+        {R"({"items": [{"level": "2"}]})", result::form_refused,
+         R"(f.json:1:22: item 1: "level" must be a number, 1 to 255)"},
+        {R"({"items": [{"level": 1.5}]})", result::form_refused,
+         R"(f.json:1:22: item 1: "level" must be a whole number, 1 to 255)"},
+        {R"({"items": [{"level": 99999999999999999999}]})", result::form_refused,
+         R"(f.json:1:22: item 1: "level" must be a whole number, 1 to 255)"},
+        {R"({"items": [{"level": 18446744073709551615}]})", result::form_refused,
+         R"(f.json:1:22: item 1: "level" must be 1 to 255)"},
+        {R"({"items": [{"id": "A"}]})", result::form_refused, R"(f.json:1:12: item 1: "level" is missing)"},
+        {R"({"items": [{"level": 1}, {"level": 2, "length": -1}]})", result::form_refused,
+         R"(f.json:1:49: item 2: "length" must be 0 to 65535)"},
+        {R"({"items": [{"level": 1, "occurs": 65536}]})", result::form_refused,
+         R"(f.json:1:35: item 1: "occurs" must be 0 to 65535)"},
+        {R"({"items": [{"level": 1, "decimals": 256}]})", result::form_refused,
+         R"(f.json:1:37: item 1: "decimals" must be 0 to 255)"},
+        {R"({"first_position": 256, "items": []})", result::form_refused,
+         R"(f.json:1:20: "first_position" must be 0 to 255)"},
+        {R"({"attributes": 4, "items": []})", result::form_refused, R"(f.json:1:16: "attributes" must be 0, 3 or 5)"},
+        {R"({"attributes": "3", "items": []})", result::form_refused,
+         R"(f.json:1:16: "attributes" must be 0, 3 or 5)"},
+        {R"({"name_format": "wide", "items": []})", result::form_refused,
+         R"(f.json:1:17: "name_format" must be "national", "single-byte" or "counted")"},
+        {R"({"items": [{"level": 1, "class": "date"}]})", result::form_refused,
+         R"(f.json:1:34: item 1: "class" must be "alphanumeric", "numeric", "national", "group" or "filler")"},
+        {R"({"items": [{"level": 1, "signed": "yes"}]})", result::form_refused,
+         R"(f.json:1:35: item 1: "signed" must be true or false)"},
+        {R"({"mode2": 1, "items": []})", result::form_refused, R"(f.json:1:11: "mode2" must be true or false)"},
+        {R"({"items": [{"level": 1, "id": "TOOLONG"}]})", result::form_refused,
+         R"(f.json:1:31: item 1: "id" must be 0 to 6 single-byte characters without spaces)"},
+        {R"({"items": [{"level": 1, "id": "A B"}]})", result::form_refused,
+         R"(f.json:1:31: item 1: "id" must be 0 to 6 single-byte characters without spaces)"},
+        {R"({"items": [{"level": 1, "id": 7}]})", result::form_refused, R"(f.json:1:31: item 1: "id" must be a string)"},
+        {R"({"record": 5, "items": []})", result::form_refused, R"(f.json:1:12: "record" must be a string)"},
+        {R"({"items": {}})", result::form_refused, R"(f.json:1:11: "items" must be an array)"},
+        {R"({"items": [3]})", result::form_refused, R"(f.json:1:12: item 1: an item must be a JSON object)"},
+        {R"({"items": [], "items": []})", result::form_refused, R"(f.json:1:15: "items" is given twice)"},
+        {R"({"record": "R"})", result::not_a_form, R"(f.json:1:1: a form definition needs "items")"},
+        {R"([1])", result::not_a_form, R"(f.json:1:1: a form definition must be a JSON object)"},
+    };
+    for (const refusal &r : rows) expect_refused(r);
+}
+
+TEST(FormRefusal, PositionsCountLinesCharactersCommentsAndEscapes) {
+    const refusal rows[] = {
+        // Line 3: the value of "flag" stands after two national characters.
+        {"{\n  // \xE5\x8F\x97\xE6\xB3\xA8\n  \"record\": \"\xE5\x8F\x97\xE6\xB3\xA8\", \"flag\": 2,\n"
+         "  \"items\": []\n}",
+         result::form_refused, R"(f.json:3:27: "flag" must be true or false)"},
+        {"{\"items\": [\n  /* first */ {\"level\": 1},\n  {\"level\": 1,\n   \"colour\": 1}]}", result::form_refused,
+         R"(f.json:4:4: item 2: unknown key "colour")"},
+        // An escaped quote inside the string does not end it early.
+        {R"({"items": [], "record_kind": "a\"b"})", result::form_refused,
+         R"(f.json:1:30: "record_kind" must be "national" or "single-byte")"},
+        {R"({"items": [], "record": "x\\", "mode2": null})", result::form_refused,
+         R"(f.json:1:41: "mode2" must be true or false)"},
+        {"\xEF\xBB\xBF{\"flag\": 0, \"items\": []}", result::form_refused, R"(f.json:1:10: "flag" must be true or false)"},
+    };
+    for (const refusal &r : rows) expect_refused(r);
+}
+
+TEST(FormRefusal, NamesOfTheWrongKind) {
+    const refusal rows[] = {
+        {"{\"items\": [\n    {\"name\": \"\xE9\xA1\xA7 \xE5\xAE\xA2\", \"level\": 1}]}", result::form_refused,
+         R"(f.json:2:14: item 1: "name" must not contain spaces or control characters)"},
+        {R"({"record": "A\tB", "items": []})", result::form_refused,
+         R"(f.json:1:12: "record" must not contain spaces or control characters)"},
+        {R"({"name_format": "single-byte", "record": "あ", "items": []})", result::form_refused,
+         R"(f.json:1:42: "record" is national text, but name_format "single-byte" carries single-byte names only)"},
+        {R"({"name_format": "national", "record": "AB", "items": []})", result::form_refused,
+         R"(f.json:1:39: "record" is single-byte text, but name_format "national" carries national names only)"},
+        {R"({"name_format": "national", "items": [{"level": 1, "name": "AB", "name_kind": "single-byte"}]})",
+         result::form_refused,
+         R"(f.json:1:60: item 1: "name" is single-byte text, but name_format "national" carries national names only)"},
+        {R"({"items": [{"level": 1, "name": "あ", "name_kind": "single-byte"}]})", result::form_refused,
+         R"(f.json:1:33: item 1: "name" holds national text, but "name_kind" is "single-byte")"},
+        {R"({"items": [{"level": 1, "name_kind": "wide"}]})", result::form_refused,
+         R"(f.json:1:38: item 1: "name_kind" must be "national" or "single-byte")"},
+    };
+    for (const refusal &r : rows) expect_refused(r);
+}
+
+std::string long_record(const char *format, const char *unit, int count) {
+    std::string name;
+    for (int i = 0; i < count; ++i) name += unit;
+    return std::string(R"({"name_format": ")") + format + R"(", "record": ")" + name + R"(", "items": []})";
+}
+
+TEST(FormRefusal, NamesThatCannotBeDeliveredWhole) {
+    const char *hiragana = "\xE3\x81\x82";
+    const std::string texts[] = {
+        long_record("national", hiragana, 31), long_record("national", hiragana, 50),
+        long_record("counted", hiragana, 31),  long_record("counted", hiragana, 49),
+        long_record("counted", "A", 92),       long_record("single-byte", "A", 99),
+    };
+    // The record's value stands after `{"name_format": "FORMAT", "record": `.
+    const refusal rows[] = {
+        {texts[0].c_str(), result::names_undeliverable,
+         R"(f.json:1:39: "record" is too long: it needs 94 bytes, the name buffer holds 93)"},
+        {texts[1].c_str(), result::names_undeliverable,
+         R"(f.json:1:39: "record" is too long: it needs 101 bytes, the name store holds 99)", 4},
+        {texts[2].c_str(), result::names_undeliverable,
+         R"(f.json:1:38: "record" is too long: it needs 95 bytes, the name buffer holds 93)", 6},
+        {texts[3].c_str(), result::names_undeliverable,
+         R"(f.json:1:38: "record" is too long: it needs 100 bytes, the name store holds 99)", 4},
+        {texts[4].c_str(), result::names_undeliverable,
+         R"(f.json:1:38: "record" is too long: it needs 94 bytes, the name buffer holds 93)"},
+        {texts[5].c_str(), result::names_undeliverable,
+         R"(f.json:1:42: "record" is too long: it needs 100 bytes, the name store holds 99)", 4},
+        {"{\"items\": [{\"level\": 1, \"name\": \"\xF0\xA0\xAE\xB7\"}]}", result::names_undeliverable,
+         R"(f.json:1:33: item 1: "name" cannot be written in Shift_JIS)", 4},
+    };
+    for (const refusal &r : rows) expect_refused(r);
+}
+
+TEST(FormRefusal, InvalidJsonNamesThePlaceAndTheFault) {
+    const struct {
+        const char *json;
+        const char *prefix;
+    } rows[] = {
+        {R"({"items": [})", "f.json:1:12: invalid JSON: "},
+        {"{\"items\": [],\n \"record\": \"x\" \"flag\": true}", "f.json:2:16: invalid JSON: "},
+        {"{\"items\": []} extra", "f.json:1:15: invalid JSON: "},
+        {"{\"record\": \"\xFF\", \"items\": []}", "f.json:1:13: invalid JSON: "},
+        {"", "f.json:1:1: invalid JSON: "},
+    };
+    for (const auto &r : rows) {
+        pelkarin::form_definition form;
+        pelkarin::read_outcome got = pelkarin::read_form_text(r.json, "f.json", false, form);
+        EXPECT_EQ(got.result, result::invalid_json) << r.json;
+        EXPECT_EQ(got.message.rfind(r.prefix, 0), 0u) << r.json << "\n" << got.message;
+        EXPECT_GT(got.message.size(), std::string(r.prefix).size()) << "the fault is described: " << r.json;
+    }
+}
+
+// Through the service itself: the result reaches the record library and the
+// message is the thread's last error.
+TEST(FormRefusal, ReadServiceReportsResultAndMessage) {
+    form_file refused(R"({"items": [{"level": 300}]})");
+    form_file broken(R"({"items": )");
+    std::string missing = (std::filesystem::temp_directory_path() / "pelkarin-no-such-form.json").string();
+    std::string folder = std::filesystem::temp_directory_path().string();
+    const struct {
+        std::string path;
+        std::int16_t result;
+        std::string message_start;
+    } rows[] = {
+        {refused.path(), -253, refused.path() + ":1:22: item 1: \"level\" must be 1 to 255"},
+        {broken.path(), -212, broken.path() + ":1:11: invalid JSON: "},
+        {missing, -254, missing + ": cannot open: "},
+#ifndef _WIN32
+        {folder, -218, folder + ": cannot read: "},
+#endif
+    };
+    for (const auto &r : rows) {
+        services_session s;
+        ASSERT_EQ(s.load(), 0);
+        EXPECT_EQ(s.read(r.path), r.result) << r.path;
+        std::string message = pelkarin_last_error();
+        EXPECT_EQ(message.rfind(r.message_start, 0), 0u) << message;
+        EXPECT_EQ(s.work.form_handle, 0) << "no handle for a refused form";
+        EXPECT_EQ(s.prepare(), 0) << "nothing to check after a refusal";
+    }
+}
+
+}  // namespace
+}  // namespace pelkarin_test
