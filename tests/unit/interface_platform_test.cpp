@@ -153,6 +153,7 @@ private:
     locale_t previous_ = static_cast<locale_t>(0);
 };
 
+// A Shift_JIS locale is read as code page 932, as on a Japanese Windows system.
 TEST(platform_locale, shift_jis_locale_lead_bytes_and_conversions) {
     scoped_ctype sjis("ja_JP.SJIS");
     if (!sjis.ok()) GTEST_SKIP() << "locale ja_JP.SJIS is not installed";
@@ -161,8 +162,8 @@ TEST(platform_locale, shift_jis_locale_lead_bytes_and_conversions) {
         bool lead;
     };
     constexpr lead_case cases[] = {
-        {0x95, true}, {0x81, true}, {0x9F, true}, {0xE0, true}, {0xEA, true},
-        {0x5C, false}, {0x41, false}, {0xA1, false}, {0xDF, false},
+        {0x95, true}, {0x81, true}, {0x9F, true}, {0xE0, true}, {0xEA, true}, {0xFA, true}, {0xFC, true},
+        {0x5C, false}, {0x41, false}, {0x80, false}, {0xA0, false}, {0xA1, false}, {0xDF, false}, {0xFD, false},
     };
     for (const lead_case &c : cases) {
         SCOPED_TRACE(int(c.byte));
@@ -176,6 +177,13 @@ TEST(platform_locale, shift_jis_locale_lead_bytes_and_conversions) {
     ASSERT_EQ(platform::utf16_to_ansi(u"\u8868", 1, back, 4), 2);
     EXPECT_EQ(hex(std::string(back, 2)), "95 5C");
     EXPECT_EQ(platform::utf16_to_ansi(u"\u00E9", 1, back, 4), 0);
+    // 0x5C and 0x7E are the backslash and the tilde, not the yen sign and the overline.
+    ASSERT_EQ(platform::ansi_to_utf16("\\~", 2, units, 4), 2);
+    EXPECT_EQ(units[0], u'\\');
+    EXPECT_EQ(units[1], u'~');
+    // An extension character of code page 932.
+    ASSERT_EQ(platform::ansi_to_utf16("\xFA\x40", 2, units, 4), 1);
+    EXPECT_EQ(units[0], u'\u2170');
     // A lead byte with nothing behind it is not a character.
     EXPECT_EQ(platform::ansi_to_utf16("A\x95", 2, units, 4), 0);
 }

@@ -1,14 +1,15 @@
 // Code page conversions through iconv: code page 932 is iconv's "CP932", the
-// ANSI code page is the codeset of the current LC_CTYPE locale. No
+// ANSI code page is the codeset of the current LC_CTYPE locale (code page
+// 932 for a Shift_JIS locale). No
 // transliteration: a character that the target lacks fails the whole text,
 // as the Windows conversions with a checked default character do.
 #include <iconv.h>
-#include <langinfo.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/ansi_codeset.h"
 
 namespace travolen::platform {
 
@@ -50,8 +51,6 @@ std::size_t convert(const char *to, const char *from, const char *text, std::siz
 
 int to_int(std::size_t n) { return n > 0x7fffffff ? 0 : static_cast<int>(n); }
 
-const char *ansi_codeset() { return nl_langinfo(CODESET); }
-
 }  // namespace
 
 int utf16_to_cp932(const char16_t *units, int count, char *out, int out_size) {
@@ -62,14 +61,14 @@ int utf16_to_cp932(const char16_t *units, int count, char *out, int out_size) {
 
 int ansi_to_utf16(const char *text, int length, char16_t *out, int out_units) {
     if (length <= 0) return 0;
-    std::size_t bytes = convert(utf16, ansi_codeset(), text, static_cast<std::size_t>(length),
+    std::size_t bytes = convert(utf16, ansi_iconv_name(), text, static_cast<std::size_t>(length),
                                 reinterpret_cast<char *>(out), out != nullptr ? static_cast<std::size_t>(out_units) * 2 : 0);
     return to_int(bytes / 2);
 }
 
 int utf16_to_ansi(const char16_t *units, int count, char *out, int out_size) {
     if (count <= 0) return 0;
-    return to_int(convert(ansi_codeset(), utf16, reinterpret_cast<const char *>(units), static_cast<std::size_t>(count) * 2,
+    return to_int(convert(ansi_iconv_name(), utf16, reinterpret_cast<const char *>(units), static_cast<std::size_t>(count) * 2,
                           out, out != nullptr ? static_cast<std::size_t>(out_size) : 0));
 }
 
