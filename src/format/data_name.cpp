@@ -36,8 +36,9 @@ char *put_prefix(reccr_ctl *ctl, line_builder &b, char *pos) {
 }
 
 char *put_national_hyphen(line_builder &b, char *pos, uint8_t code_set) {
-    char hyphen[4] = {};
     std::string_view h = national_hyphen(code_set);
+    if (h.empty()) return pos;
+    char hyphen[4] = {};
     std::memcpy(hyphen, h.data(), h.size());
     return put_national_text(b, pos, hyphen, code_set);
 }
