@@ -102,6 +102,8 @@ TEST(platform_conversion, utf16_to_code_page_932) {
         {"full-width question mark", u"\uFF1F", "\x81\x48"},
         {"half-width katakana", u"\uFF71", "\xB1"},
         {"a character code page 932 lacks", u"A\u00E9", ""},
+        // Not the backslash: code page 932 has no yen sign of its own.
+        {"yen sign", u"\u00A5", ""},
         {"lone surrogate", u"\xD83D", ""},
     };
     for (const to_bytes_case &c : cases) {

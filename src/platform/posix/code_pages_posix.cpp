@@ -1,12 +1,13 @@
 // Code page conversions through iconv: code page 932 is iconv's "CP932", the
-// ANSI code page is the codeset of the current LC_CTYPE locale (code page
-// 932 for a Shift_JIS locale). No
-// transliteration: a character that the target lacks fails the whole text,
-// as the Windows conversions with a checked default character do.
+// ANSI code page is the codeset of the current LC_CTYPE locale (code page 932
+// for a Shift_JIS locale). No transliteration: a character that the target
+// lacks fails the whole text, as the Windows conversions with a checked
+// default character do.
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/posix/ansi_codeset.h"
@@ -51,12 +52,33 @@ std::size_t convert(const char *to, const char *from, const char *text, std::siz
 
 int to_int(std::size_t n) { return n > 0x7fffffff ? 0 : static_cast<int>(n); }
 
+// UTF-16 to a code page, refusing a character that has no exact form there:
+// iconv maps a few characters one way only (U+00A5 to the backslash in code
+// page 932), where Windows, without best-fit mapping, reports them as missing.
+// The text converted back must give the same units.
+int from_utf16(const char *code_page, const char16_t *units, int count, char *out, int out_size) {
+    if (units == nullptr || count <= 0) return 0;
+    auto in_bytes = static_cast<std::size_t>(count) * 2;
+    // No codeset takes more than four bytes for one UTF-16 unit.
+    std::vector<char> bytes(in_bytes * 2);
+    std::size_t n = convert(code_page, utf16, reinterpret_cast<const char *>(units), in_bytes, bytes.data(), bytes.size());
+    if (n == 0) return 0;
+    std::vector<char> back(in_bytes);
+    if (convert(utf16, code_page, bytes.data(), n, back.data(), back.size()) != in_bytes ||
+        std::memcmp(back.data(), units, in_bytes) != 0) {
+        return 0;
+    }
+    if (out != nullptr) {
+        if (n > static_cast<std::size_t>(out_size)) return 0;
+        std::memcpy(out, bytes.data(), n);
+    }
+    return to_int(n);
+}
+
 }  // namespace
 
 int utf16_to_cp932(const char16_t *units, int count, char *out, int out_size) {
-    if (count <= 0) return 0;
-    return to_int(convert("CP932", utf16, reinterpret_cast<const char *>(units), static_cast<std::size_t>(count) * 2,
-                          out, out != nullptr ? static_cast<std::size_t>(out_size) : 0));
+    return from_utf16("CP932", units, count, out, out_size);
 }
 
 int ansi_to_utf16(const char *text, int length, char16_t *out, int out_units) {
@@ -67,9 +89,7 @@ int ansi_to_utf16(const char *text, int length, char16_t *out, int out_units) {
 }
 
 int utf16_to_ansi(const char16_t *units, int count, char *out, int out_size) {
-    if (count <= 0) return 0;
-    return to_int(convert(ansi_iconv_name(), utf16, reinterpret_cast<const char *>(units), static_cast<std::size_t>(count) * 2,
-                          out, out != nullptr ? static_cast<std::size_t>(out_size) : 0));
+    return from_utf16(ansi_iconv_name(), units, count, out, out_size);
 }
 
 }  // namespace travolen::platform
