@@ -95,7 +95,7 @@ public:
 
     bool parse_error(std::size_t position, const std::string &,
                      const nlohmann::detail::exception &failure) override {
-        doc_.error_offset = position > 0 ? position - 1 : 0;
+        doc_.error_offset = error_start(position);
         doc_.error = "invalid JSON: " + describe(failure.what());
         doc_.syntax_error = true;
         return false;
@@ -138,10 +138,12 @@ private:
         while (at > 0 && is_number_char(text_[at - 1])) --at;
         return at;
     }
+    std::size_t string_start() const { return opening_quote(consumed_ - 1); }
+
     // The opening quote is the nearest one before the closing quote that is not
     // escaped, that is, not preceded by an odd number of backslashes.
-    std::size_t string_start() const {
-        std::size_t at = consumed_ - 1;  // the closing quote
+    std::size_t opening_quote(std::size_t closing) const {
+        std::size_t at = closing;
         while (at > 0) {
             --at;
             if (text_[at] != '"') continue;
@@ -150,6 +152,23 @@ private:
             if (slashes % 2 == 0) return at;
         }
         return at;
+    }
+
+    // The parser reports a fault at the last character it read (position counts
+    // the characters read). When that character ends a string, a literal or a
+    // number, the fault is shown at the start of that token.
+    std::size_t error_start(std::size_t position) const {
+        if (position == 0) return 0;
+        std::size_t at = position - 1;
+        if (at >= text_.size()) return text_.size();
+        if (text_[at] == '"') return opening_quote(at);
+        if (is_word_char(text_[at])) {
+            while (at > 0 && is_word_char(text_[at - 1])) --at;
+        }
+        return at;
+    }
+    static bool is_word_char(char c) {
+        return is_number_char(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     }
 
     // The parser's message reads "[json.exception.parse_error.101] parse error

@@ -1,0 +1,62 @@
+# Installation as users of a C library expect: the headers travolen.h and
+# pelkarin.h, both shared libraries with their sonames and links, the
+# travolen command, a pkg-config file (travolen.pc) and a CMake package
+# (find_package(travolen) gives travolen::travolen).
+include(CMakePackageConfigHelpers)
+
+set(TRAVOLEN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/travolen)
+
+# The installed tree is relocatable: the record library finds the services
+# beside it, and the command finds both from its own folder.
+if(NOT WIN32)
+  file(RELATIVE_PATH bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+  set_target_properties(travolen pelkarin PROPERTIES INSTALL_RPATH "$ORIGIN")
+  if(TARGET travolen_cli)
+    set_target_properties(travolen_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+  endif()
+endif()
+
+install(TARGETS travolen pelkarin EXPORT travolenTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/travolen.h ${PROJECT_SOURCE_DIR}/pelkarin/pelkarin.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+if(TARGET travolen_cli)
+  install(TARGETS travolen_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# CMake package.
+install(EXPORT travolenTargets NAMESPACE travolen:: DESTINATION ${TRAVOLEN_CMAKE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/travolenConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/travolenConfig.cmake
+                              INSTALL_DESTINATION ${TRAVOLEN_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/travolenConfigVersion.cmake
+                                 VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/travolenConfig.cmake ${PROJECT_BINARY_DIR}/travolenConfigVersion.cmake
+        DESTINATION ${TRAVOLEN_CMAKE_DIR})
+
+# pkg-config file; its prefix is found from where the file lies, so a staged
+# or moved installation works too.
+file(RELATIVE_PATH pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
+set(PC_PREFIX "\${pcfiledir}/${pc_to_prefix}")
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE ${CMAKE_INSTALL_${dir}})
+    set(PC_${dir} ${CMAKE_INSTALL_${dir}})
+  else()
+    set(PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+if(WIN32)
+  set(PC_LIBS "-lTRAVOLEN -lPELKARIN")
+else()
+  set(PC_LIBS "-ltravolen -lpelkarin")
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/travolen.pc.in ${PROJECT_BINARY_DIR}/travolen.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/travolen.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# Tests of the installed tree (native builds only).
+if(TRAVOLEN_TESTS AND NOT CMAKE_CROSSCOMPILING)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/install ${PROJECT_BINARY_DIR}/tests/install)
+endif()
