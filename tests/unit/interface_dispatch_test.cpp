@@ -42,6 +42,10 @@ TEST_F(dispatch, next_line_and_close_without_a_form_report_no_form) {
         EXPECT_EQ(ctl.work, nullptr);
     }
     EXPECT_TRUE(services_double::calls().empty());
+    // The failure does not carry over into the next call.
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(ctl.status, 0);
+    EXPECT_EQ(ctl.detail, 0);
 }
 
 TEST_F(dispatch, open_then_close_then_close_again) {
