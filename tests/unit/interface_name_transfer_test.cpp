@@ -143,7 +143,9 @@ TEST_F(long_names, counted_national_keeps_its_length_byte_right) {
         std::string expected = repeat(hiragana_a, static_cast<int>((c.kept - (four ? 4 : 0)) / 3));
         if (four) expected += "\xF0\x9F\x98\x80";
         EXPECT_EQ(store(2 + c.kept).substr(2), expected);
-        if (c.kept < 97) EXPECT_EQ(work->name_store[2 + c.kept], 0x55);
+        if (c.kept < 97) {
+            EXPECT_EQ(work->name_store[2 + c.kept], 0x55);
+        }
     }
 }
 

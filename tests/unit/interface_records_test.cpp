@@ -144,7 +144,9 @@ TEST_F(open_records, the_record_name_buffer_is_the_name_store_only_with_shift_ji
         ASSERT_EQ(open(), 0);
         const call_record &r = *services_double::find(call::frmdcst);
         EXPECT_EQ(r.name_is_store, code_set == 4);
-        if (code_set != 4) EXPECT_EQ(bytes(r.name_before), std::vector<unsigned char>(NAME_BUFFER_SIZE, 0));
+        if (code_set != 4) {
+            EXPECT_EQ(bytes(r.name_before), std::vector<unsigned char>(NAME_BUFFER_SIZE, 0));
+        }
         ASSERT_EQ(close(), 0);
     }
 }
