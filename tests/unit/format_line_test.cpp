@@ -55,6 +55,24 @@ TEST(break_line, moves_at_or_beyond_the_threshold) {
     }
 }
 
+// A level-5 entry whose 30-byte data-name ends in column 48 moves its
+// picture clause, placed at offset 31, to the second line.
+TEST(break_line, level_5_name_past_the_picture_column) {
+    for (bool long_lines : {false, true}) {
+        page p(long_lines);
+        char *pos = place_level(p.slot(0), 5);
+        p.b.name_col = static_cast<uint8_t>(pos - p.slot(0));
+        pos = put_ascii_text(p.b, pos, "CUSTOMER-DELIVERY-ADDRESS-LINE");
+        EXPECT_EQ(pos - p.slot(0), 48);
+        pos = break_line(p.b, pos, 31);
+        EXPECT_EQ(p.b.line, p.slot(1));
+        EXPECT_EQ(p.b.produced, long_lines ? 502 : 160);
+        EXPECT_EQ(pos, p.slot(1) + 48);
+        std::string first = std::string(14, ' ') + "05  CUSTOMER-DELIVERY-ADDRESS-LINE";
+        EXPECT_EQ(p.line(0), long_lines ? first : first + std::string(32, ' '));
+    }
+}
+
 TEST(copy_primitives, stop_where_their_text_ends) {
     char dest[16];
     std::memset(dest, '#', sizeof dest);

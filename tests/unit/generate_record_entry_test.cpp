@@ -202,6 +202,37 @@ TEST_F(record_entry, longest_file_name_is_continued_whole) {
     }
 }
 
+// The longest record entry the inputs allow: a 179-byte prefix, its hyphen
+// and a 782-byte file name, 16 lines on fixed lines; nothing is cut.
+TEST_F(record_entry, longest_entry_fits_the_page) {
+    std::string name;
+    for (int i = 0; i < 782; ++i) name += static_cast<char>('a' + i % 26);
+    std::string path = "/forms/" + name + ".json";
+    std::string prefix(179, 'P');
+    ctl.form_path = path.c_str();
+    ctl.prefix = prefix.c_str();
+    ctl.prefix_len = 179;
+    for (uint8_t long_lines : {0, 1}) {
+        sd::reset();
+        form.items = {item(1, sd::alphanumeric, 1, "A")};
+        ctl.long_lines = long_lines;
+        outcome o = convert();
+        ASSERT_EQ(o.detail, RECCR_END_OF_DATA);
+        // 962 bytes from column 12: 61 a line fill 15 lines and 47 bytes of
+        // a 16th (fixed); 239 a line fill 4 lines and 6 bytes of a fifth
+        // (long). The period follows on the last line.
+        size_t record_lines = long_lines ? 5 : 16;
+        size_t width = long_lines ? 239 : 61;
+        ASSERT_GE(o.lines.size(), record_lines);
+        std::string joined;
+        for (size_t i = 0; i < record_lines; ++i) joined += o.lines[i].substr(11, width);
+        EXPECT_EQ(joined.substr(0, 962), prefix + "-" + name) << int(long_lines);
+        std::string tail = name.substr(long_lines ? 776 : 735) + ".";
+        EXPECT_EQ(o.lines[record_lines - 1].substr(0, 11 + tail.size()), "      -    " + tail) << int(long_lines);
+        close();
+    }
+}
+
 TEST_F(record_entry, form_without_items_fails_with_minus_24) {
     form.items.clear();
     for (uint8_t long_lines : {0, 1}) {

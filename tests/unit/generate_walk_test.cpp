@@ -215,6 +215,39 @@ TEST_F(walk, service_failures_while_reading_items) {
     }
 }
 
+// A national name longer than its limit is cut before the character that
+// does not fit, and a length byte that claims more than the name store
+// holds is bounded by the store.
+TEST_F(walk, national_names_cut_at_a_character_boundary) {
+    // Plain national names hold 24 bytes: five four-byte characters and one
+    // of three bytes are 23; the next character would end at 26.
+    form.items = {item(1, sd::group, 0, "G").name(sd::plain_national(u"\U00020B9F\U00020B9F\U00020B9F\U00020B9F\U00020B9F漢漢"))};
+    ctl.national_names = 1;
+    std::vector<std::string> lines = item_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], fixed({{12, "02"}, {16, hex("F0A0AE9F F0A0AE9F F0A0AE9F F0A0AE9F F0A0AE9F E6BCA2") + "."}}));
+    close();
+
+    // Code set 4: the services write the counted name themselves; a length
+    // of 255 is bounded by the 97 bytes behind the length and flag, and the
+    // 49th two-byte character, cut by that bound, is dropped.
+    sd::reset();
+    form.header.name_format = 0x01;
+    std::string raw = hex("FF 00");
+    for (int i = 0; i < 60; ++i) raw += hex("8ABF");
+    form.items = {item(1, sd::group, 0, "G").name(raw)};
+    ctl.code_set = RECCR_SHIFT_JIS;
+    lines = item_lines();
+    std::string joined;
+    for (const std::string &line : lines) joined += line.substr(15, 56);
+    std::string name;
+    for (int i = 0; i < 48; ++i) name += hex("8ABF");
+    // From column 16 a line holds 28 characters; the period follows the 48th.
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(0, 7), "      -");
+    EXPECT_EQ(joined.substr(0, 97), name + ".");
+}
+
 // c_frmditm may report an item with 2 or 3 as well as 1.
 TEST_F(walk, items_delivered_with_results_2_and_3) {
     form.items = {item(1, sd::alphanumeric, 1, "A").returns(2), item(1, sd::alphanumeric, 1, "B").returns(3)};
