@@ -15,14 +15,21 @@ thread_local char last_message[message_size];
 
 }  // namespace
 
-void set_last_error(std::string_view message) {
-    std::size_t length = message.size() < message_size ? message.size() : message_size - 1;
+void set_last_error_suffix(std::string_view more) {
+    std::size_t used = std::strlen(last_message);
+    std::size_t room = message_size - 1 - used;
+    std::size_t length = more.size() < room ? more.size() : room;
     // A cut message ends at a character boundary, not inside a UTF-8 sequence.
-    if (length < message.size()) {
-        while (length > 0 && (static_cast<unsigned char>(message[length]) & 0xC0) == 0x80) --length;
+    if (length < more.size()) {
+        while (length > 0 && (static_cast<unsigned char>(more[length]) & 0xC0) == 0x80) --length;
     }
-    std::memcpy(last_message, message.data(), length);
-    last_message[length] = '\0';
+    std::memcpy(last_message + used, more.data(), length);
+    last_message[used + length] = '\0';
+}
+
+void set_last_error(std::string_view message) {
+    last_message[0] = '\0';
+    set_last_error_suffix(message);
 }
 
 void clear_last_error() { last_message[0] = '\0'; }

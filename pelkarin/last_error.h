@@ -7,7 +7,9 @@
 
 namespace pelkarin {
 
+// These never allocate, so a failure can be reported when memory runs out.
 void set_last_error(std::string_view message);
+void set_last_error_suffix(std::string_view more);  // appends to the message
 void clear_last_error();
 
 }  // namespace pelkarin

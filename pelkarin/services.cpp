@@ -1,7 +1,8 @@
 // The nine form-definition services. Each keeps the form it works on in the
 // context that the access block leads to (form_context.h); a failure sets
 // the thread's last error and returns the result that the record library
-// maps to its detail code. No exception leaves a service.
+// maps to its detail code. No exception leaves a service: one that a body
+// throws (memory ran out) becomes a failure result.
 #include <cctype>
 #include <cstring>
 #include <new>
@@ -39,7 +40,9 @@ bool is_access_module(const char *name) {
 }
 
 std::int16_t failure(std::int16_t result, const char *service, std::string_view what) {
-    set_last_error(std::string(service) + ": " + std::string(what));
+    set_last_error(service);
+    set_last_error_suffix(": ");
+    set_last_error_suffix(what);
     return result;
 }
 
@@ -77,6 +80,22 @@ bool deliver_header(form_context &context, form_block *form) {
 
 void deliver_name(const delivered_name &name, char *buffer) { std::memcpy(buffer, name.bytes, name.size); }
 
+// Runs a service body; an exception (memory ran out while composing a
+// message or reading a form) becomes the failure result `fallback`.
+template <typename Result, typename Body>
+Result guarded(Result fallback, const char *service, Body body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc &) {
+        set_last_error(service);
+        set_last_error_suffix(": out of memory");
+    } catch (...) {
+        set_last_error(service);
+        set_last_error_suffix(": unexpected failure");
+    }
+    return fallback;
+}
+
 }  // namespace
 
 }  // namespace pelkarin
@@ -87,15 +106,18 @@ extern "C" {
 
 SERVICES_API int16_t SERVICES_CALL c_frmloadacs(access_block *access) {
     clear_last_error();
-    if (!access) return failure(result::bad_call, "c_frmloadacs", "no access block");
-    if (!is_access_module(access->module_name)) {
-        std::string name = access->module_name ? std::string(access->module_name, module_name_length(access->module_name))
-                                               : std::string("(none)");
-        return failure(result::bad_call, "c_frmloadacs",
-                       "cannot load access module \"" + name + "\": only " + access_module + " is known");
-    }
-    if (!create_context(access)) return failure(result::out_of_memory, "c_frmloadacs", "out of memory");
-    return result::ok;
+    return guarded<int16_t>(result::bad_call, "c_frmloadacs", [&]() -> int16_t {
+        if (!access) return failure(result::bad_call, "c_frmloadacs", "no access block");
+        if (!is_access_module(access->module_name)) {
+            std::string name = access->module_name
+                                   ? std::string(access->module_name, module_name_length(access->module_name))
+                                   : std::string("(none)");
+            return failure(result::bad_call, "c_frmloadacs",
+                           "cannot load access module \"" + name + "\": only " + access_module + " is known");
+        }
+        if (!create_context(access)) return failure(result::out_of_memory, "c_frmloadacs", "out of memory");
+        return result::ok;
+    });
 }
 
 SERVICES_API int16_t SERVICES_CALL c_frmdelacs(access_block *access) {
@@ -111,11 +133,11 @@ SERVICES_API int16_t SERVICES_CALL c_fcrmain(fcr_parm_a *a, fcr_parm_b *b, fcr_p
         return failure(result::no_access_module, "c_fcrmain", "no access module is loaded on this access block");
     }
     release_form(*context);  // a form read before on this block is replaced
-    if (!a || !b || !c || !a->form_path || !b->form_work) {
-        return failure(result::bad_call, "c_fcrmain", "the parameter records are incomplete");
-    }
-    if (mode != 1) return failure(result::bad_call, "c_fcrmain", "the mode byte is not 1");
-    try {
+    int16_t read = guarded<int16_t>(result::out_of_memory, "c_fcrmain", [&]() -> int16_t {
+        if (!a || !b || !c || !a->form_path || !b->form_work) {
+            return failure(result::bad_call, "c_fcrmain", "the parameter records are incomplete");
+        }
+        if (mode != 1) return failure(result::bad_call, "c_fcrmain", "the mode byte is not 1");
         const bool shift_jis = a->code_set == 4;
         form_definition form;
         read_outcome outcome = read_form_file(a->form_path, shift_jis, form);
@@ -126,87 +148,98 @@ SERVICES_API int16_t SERVICES_CALL c_fcrmain(fcr_parm_a *a, fcr_parm_b *b, fcr_p
         context->form = std::move(form);
         context->shift_jis = shift_jis;
         context->handle = ++context->reads;
-        std::memcpy(static_cast<unsigned char *>(b->form_work) + offsetof(form_work, form_handle), &context->handle,
-                    sizeof context->handle);
+        std::memcpy(static_cast<unsigned char *>(b->form_work) + offsetof(form_work, form_handle),
+                    &context->handle, sizeof context->handle);
         return result::ok;
-    } catch (const std::bad_alloc &) {
-        release_form(*context);
-        return failure(result::out_of_memory, "c_fcrmain", std::string(a->form_path) + ": out of memory");
-    } catch (...) {
-        release_form(*context);
-        return failure(result::bad_call, "c_fcrmain", std::string(a->form_path) + ": unexpected failure");
-    }
+    });
+    if (read != result::ok) release_form(*context);
+    return read;
 }
 
 SERVICES_API int16_t SERVICES_CALL c_frmedchk(form_block *form, access_block *access) {
-    std::int16_t fault = 0;
-    if (!form) return failure(0, "c_frmedchk", "no form block");
-    if (!form_of("c_frmedchk", form, access, 0, fault)) return fault;
-    return result::done;
+    return guarded<int16_t>(0, "c_frmedchk", [&]() -> int16_t {
+        std::int16_t fault = 0;
+        if (!form) return failure(0, "c_frmedchk", "no form block");
+        if (!form_of("c_frmedchk", form, access, 0, fault)) return fault;
+        return result::done;
+    });
 }
 
 SERVICES_API int32_t SERVICES_CALL c_frmdinit(form_block *form, access_block *access) {
-    std::int16_t fault = 0;
-    if (!form) return failure(0, "c_frmdinit", "no form block");
-    form_context *context = form_of("c_frmdinit", form, access, 0, fault);
-    if (!context) return fault;
-    if (!deliver_header(*context, form)) return failure(0, "c_frmdinit", "the form block has no header area");
-    context->next_item = 0;
-    return result::done;
+    return guarded<int32_t>(0, "c_frmdinit", [&]() -> int32_t {
+        std::int16_t fault = 0;
+        if (!form) return failure(0, "c_frmdinit", "no form block");
+        form_context *context = form_of("c_frmdinit", form, access, 0, fault);
+        if (!context) return fault;
+        if (!deliver_header(*context, form)) return failure(0, "c_frmdinit", "the form block has no header area");
+        context->next_item = 0;
+        return result::done;
+    });
 }
 
 SERVICES_API int16_t SERVICES_CALL c_frflvchk(int request, int one, access_block *access) {
-    std::int16_t fault = 0;
-    if (!form_of("c_frflvchk", nullptr, access, result::bad_call, fault)) return fault;
-    if ((request != 1 && request != 2) || one != 1) {
-        return failure(result::bad_call, "c_frflvchk",
-                       "arguments " + std::to_string(request) + ", " + std::to_string(one) + " are not 1 or 2, 1");
-    }
-    return result::done;
+    return guarded<int16_t>(result::bad_call, "c_frflvchk", [&]() -> int16_t {
+        std::int16_t fault = 0;
+        if (!form_of("c_frflvchk", nullptr, access, result::bad_call, fault)) return fault;
+        if ((request != 1 && request != 2) || one != 1) {
+            return failure(result::bad_call, "c_frflvchk",
+                           "arguments " + std::to_string(request) + ", " + std::to_string(one) +
+                               " are not 1 or 2, 1");
+        }
+        return result::done;
+    });
 }
 
 SERVICES_API int16_t SERVICES_CALL c_frmdcst(int one, form_block *form, char *name_buffer, access_block *access) {
-    std::int16_t fault = 0;
-    if (!form) return failure(result::bad_call, "c_frmdcst", "no form block");
-    form_context *context = form_of("c_frmdcst", form, access, result::bad_call, fault);
-    if (!context) return fault;
-    if (one != 1) return failure(result::bad_call, "c_frmdcst", "the first argument is not 1");
-    if (!name_buffer) return failure(result::bad_call, "c_frmdcst", "no name buffer");
-    if (!deliver_header(*context, form)) return failure(result::bad_call, "c_frmdcst", "the form block has no header area");
-    deliver_name(context->form.record_name, name_buffer);
-    return result::done;
+    return guarded<int16_t>(result::bad_call, "c_frmdcst", [&]() -> int16_t {
+        std::int16_t fault = 0;
+        if (!form) return failure(result::bad_call, "c_frmdcst", "no form block");
+        form_context *context = form_of("c_frmdcst", form, access, result::bad_call, fault);
+        if (!context) return fault;
+        if (one != 1) return failure(result::bad_call, "c_frmdcst", "the first argument is not 1");
+        if (!name_buffer) return failure(result::bad_call, "c_frmdcst", "no name buffer");
+        if (!deliver_header(*context, form)) {
+            return failure(result::bad_call, "c_frmdcst", "the form block has no header area");
+        }
+        deliver_name(context->form.record_name, name_buffer);
+        return result::done;
+    });
 }
 
 SERVICES_API int16_t SERVICES_CALL c_frmditm(int one, form_block *form, char *name_buffer, int mode,
                                              access_block *access) {
-    std::int16_t fault = 0;
-    if (!form) return failure(result::bad_item_call, "c_frmditm", "no form block");
-    form_context *context = form_of("c_frmditm", form, access, result::bad_item_call, fault);
-    if (!context) return fault;
-    if (one != 1) return failure(result::bad_item_call, "c_frmditm", "the first argument is not 1");
-    if (mode != 1 && mode != 2) {
-        return failure(result::bad_item_call, "c_frmditm",
-                       "retrieval mode " + std::to_string(mode) + " is not 1 or 2");
-    }
-    if (!name_buffer || !form->item) {
-        return failure(result::bad_item_call, "c_frmditm", "no name buffer or item area");
-    }
-    if (context->next_item >= context->form.items.size()) return result::no_more_items;
-    const form_item &item = context->form.items[context->next_item++];
-    std::memcpy(form->item, &item.info, sizeof(item_info));
-    deliver_name(item.name, name_buffer);
-    return result::done;
+    return guarded<int16_t>(result::bad_item_call, "c_frmditm", [&]() -> int16_t {
+        std::int16_t fault = 0;
+        if (!form) return failure(result::bad_item_call, "c_frmditm", "no form block");
+        form_context *context = form_of("c_frmditm", form, access, result::bad_item_call, fault);
+        if (!context) return fault;
+        if (one != 1) return failure(result::bad_item_call, "c_frmditm", "the first argument is not 1");
+        if (mode != 1 && mode != 2) {
+            return failure(result::bad_item_call, "c_frmditm",
+                           "retrieval mode " + std::to_string(mode) + " is not 1 or 2");
+        }
+        if (!name_buffer || !form->item) {
+            return failure(result::bad_item_call, "c_frmditm", "no name buffer or item area");
+        }
+        if (context->next_item >= context->form.items.size()) return result::no_more_items;
+        const form_item &item = context->form.items[context->next_item++];
+        std::memcpy(form->item, &item.info, sizeof(item_info));
+        deliver_name(item.name, name_buffer);
+        return result::done;
+    });
 }
 
 SERVICES_API int16_t SERVICES_CALL c_fcmfree(fcr_parm_b *b, fcr_parm_c *c, unsigned char mode,
                                              access_block *access) {
-    std::int16_t fault = 0;
-    form_context *context = form_of("c_fcmfree", nullptr, access, result::bad_call, fault);
-    if (!context) return fault;
-    if (!b || !c) return failure(result::bad_call, "c_fcmfree", "the parameter records are missing");
-    if (mode != 2) return failure(result::bad_call, "c_fcmfree", "the mode byte is not 2");
-    release_form(*context);
-    return result::ok;
+    return guarded<int16_t>(result::bad_call, "c_fcmfree", [&]() -> int16_t {
+        std::int16_t fault = 0;
+        form_context *context = form_of("c_fcmfree", nullptr, access, result::bad_call, fault);
+        if (!context) return fault;
+        if (!b || !c) return failure(result::bad_call, "c_fcmfree", "the parameter records are missing");
+        if (mode != 2) return failure(result::bad_call, "c_fcmfree", "the mode byte is not 2");
+        release_form(*context);
+        return result::ok;
+    });
 }
 
 }  // extern "C"

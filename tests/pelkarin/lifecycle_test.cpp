@@ -5,6 +5,7 @@
 // sanitizer build these tests also show that nothing leaks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "form_context.h"
@@ -269,6 +270,22 @@ TEST(LastError, EachThreadKeepsItsOwn) {
     form_file good(two_items);
     EXPECT_EQ(main_session.read(good.path()), 0);
     EXPECT_STREQ(pelkarin_last_error(), "") << "a new read starts afresh";
+}
+
+TEST(LastError, ALongMessageIsCutAtACharacterBoundary) {
+    // A path of 1000 hiragana (3000 bytes) that does not exist: the message
+    // holds 2047 bytes at most and never half a character.
+    std::string folder = std::filesystem::temp_directory_path().string() + "/";
+    std::string path = folder;
+    for (int i = 0; i < 1000; ++i) path += "\xE3\x81\x82";
+    services_session s;
+    ASSERT_EQ(s.load(), 0);
+    EXPECT_EQ(s.read(path), -254);
+    std::string message = pelkarin_last_error();
+    ASSERT_EQ(message.rfind(folder, 0), 0u);
+    EXPECT_LE(message.size(), 2047u);
+    EXPECT_GT(message.size(), 2044u);
+    EXPECT_EQ((message.size() - folder.size()) % 3, 0u) << "ends inside a character";
 }
 
 }  // namespace
