@@ -82,11 +82,13 @@ char *put_national_text(line_builder &b, char *pos, const char *text, uint8_t co
 
 char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {
     b.name_col = static_cast<uint8_t>(offset_of(b, pos));
-    bool has_prefix = ctl->prefix_len != 0;
-    if (has_prefix && is_kind_mismatch(ctl, b)) {
+    if (ctl->prefix_len != 0 && is_kind_mismatch(ctl, b)) {
         ctl->status = -1;
         ctl->detail = RECCR_PREFIX_KIND;
     }
+    // A prefix that ends before its first byte (a space or NUL there) adds
+    // nothing, not even its hyphen: a data-name never begins or ends with one.
+    bool has_prefix = ctl->prefix_len != 0 && b.prefix_text[0] != '\0' && b.prefix_text[0] != ' ';
 
     // The prefix is written at its real length (it ends at a NUL or space
     // before prefix_len) and is continued like the name when it is long.

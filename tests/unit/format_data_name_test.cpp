@@ -169,6 +169,14 @@ TEST(put_data_name, writes_the_prefix_at_its_real_length_and_continues_it) {
     put_data_name(&p.ctl, p.at(19), p.b);
     EXPECT_EQ(p.line(0), generate_test::fixed({{19, "WS-CUSTNO"}}));
 
+    // A prefix text that is empty adds no hyphen either.
+    page e;
+    e.ctl.prefix_len = 2;
+    e.b.prefix_text[0] = '\0';
+    std::strcpy(e.b.ascii_name, "CUSTNO");
+    put_data_name(&e.ctl, e.at(19), e.b);
+    EXPECT_EQ(e.line(0), generate_test::fixed({{19, "CUSTNO"}}));
+
     page q;
     q.ctl.prefix_len = 60;
     std::string prefix(60, 'P');

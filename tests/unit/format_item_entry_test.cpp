@@ -192,6 +192,21 @@ TEST_F(item_entry, national_pair) {
     }
 }
 
+// Under form names the FILLER child of a national name's pair also has its
+// picture on a line of its own.
+TEST_F(item_entry, national_pair_of_a_national_name) {
+    form.header.name_format = 0x01;
+    form.items = {item(1, sd::national, 10).name(sd::counted_national(u"顧客"))};
+    ctl.national_names = 1;
+    ctl.split_national = 1;
+    std::vector<std::string> expected = {
+        fixed({{12, "02"}, {16, hex("E9A1A7 E5AEA2") + "."}}),
+        fixed({{13, "03"}, {17, "FILLER"}}),
+        fixed({{25, "PIC"}, {29, "N(5)."}}),
+    };
+    EXPECT_EQ(item_lines(), expected);
+}
+
 // The pair returns the page bytes of both entries.
 TEST(national_pair, returns_both_entries) {
     for (bool long_lines : {false, true}) {
