@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "form_file.h"
 #include "json_tree.h"
@@ -55,7 +56,7 @@ public:
     read_outcome read(form_definition &form) {
         json_document doc = parse_json(text_);
         if (!doc.root) {
-            fail(doc.syntax_error ? result::invalid_json : result::form_refused, doc.error_offset, doc.error);
+            fail(result::invalid_json, doc.error_offset, doc.error);
             return outcome_;
         }
         read_form(*doc.root, form);
@@ -78,6 +79,19 @@ private:
     }
 
     static std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+    // Keys met so far in one object; a key given twice is refused. An unknown
+    // key is refused where it first stands, so only known keys collect here.
+    struct seen_keys {
+        std::vector<std::string_view> keys;
+    };
+    bool first_time(const json_member &m, seen_keys &seen) {
+        for (std::string_view k : seen.keys) {
+            if (k == m.key) return refuse(m.key_offset, quoted(m.key) + " is given twice");
+        }
+        seen.keys.push_back(m.key);
+        return true;
+    }
 
     bool whole_number(const json_member &m, std::int64_t low, std::int64_t high, std::int64_t &out) {
         const json_node &v = *m.value;
@@ -153,8 +167,10 @@ private:
         bool suppress = false, form_flag = false, national_names = false, mode2 = false;
         layout_ = layout_counted;
 
+        seen_keys seen;
         for (const json_member &m : root.members) {
             int index = 0;
+            if (!first_time(m, seen)) return false;
             if (m.key == "record") {
                 if (!name_text(m, record)) return false;
             } else if (m.key == "record_kind") {
@@ -215,8 +231,10 @@ private:
         const class_code *cls = &classes[0];
         bool has_level = false, has_field_len = false, has_type = false, is_signed = false;
 
+        seen_keys seen;
         for (const json_member &m : node.members) {
             int index = 0;
+            if (!first_time(m, seen)) return false;
             if (m.key == "id") {
                 std::string id;
                 if (!text(m, id)) return false;

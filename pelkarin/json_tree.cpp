@@ -78,15 +78,7 @@ public:
 
     bool start_object(std::size_t) override { return open(json_kind::object); }
     bool key(string_t &key) override {
-        json_node *object = open_.back();
-        for (const json_member &member : object->members) {
-            if (member.key == key) {
-                doc_.error_offset = string_start();
-                doc_.error = "\"" + key + "\" is given twice";
-                return false;
-            }
-        }
-        object->members.push_back(json_member{std::move(key), string_start(), nullptr});
+        open_.back()->members.push_back(json_member{std::move(key), string_start(), nullptr});
         return true;
     }
     bool end_object() override { return close(); }
@@ -97,7 +89,6 @@ public:
                      const nlohmann::detail::exception &failure) override {
         doc_.error_offset = error_start(position);
         doc_.error = "invalid JSON: " + describe(failure.what());
-        doc_.syntax_error = true;
         return false;
     }
 
@@ -216,10 +207,7 @@ json_document parse_json(std::string_view text) {
                                             true, true);
     if (!parsed || doc.root == nullptr) {
         doc.root = nullptr;
-        if (doc.error.empty()) {
-            doc.error = "invalid JSON";
-            doc.syntax_error = true;
-        }
+        if (doc.error.empty()) doc.error = "invalid JSON";
     }
     return doc;
 }

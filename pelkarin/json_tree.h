@@ -27,6 +27,7 @@ struct json_member {
 enum class json_kind : unsigned char { null, boolean, integer, real, string, object, array };
 
 // Nodes are owned by the json_document; members and elements point into it.
+// An object keeps every member as written, a key given twice included.
 struct json_node {
     json_kind kind = json_kind::null;
     std::size_t offset = 0;            // byte offset of the value's first character
@@ -52,7 +53,6 @@ struct json_document {
     // Set when parsing failed: where and what.
     std::size_t error_offset = 0;
     std::string error;
-    bool syntax_error = false;  // the text is not JSON (else: a key given twice)
 };
 
 // Parses text (UTF-8, comments allowed, one top-level value). On failure

@@ -70,6 +70,8 @@ TEST(FormRefusal, WrongKeysTypesAndRanges) {
         {R"({"items": {}})", result::form_refused, R"(f.json:1:11: "items" must be an array)"},
         {R"({"items": [3]})", result::form_refused, R"(f.json:1:12: item 1: an item must be a JSON object)"},
         {R"({"items": [], "items": []})", result::form_refused, R"(f.json:1:15: "items" is given twice)"},
+        {R"({"items": [{"level": 1, "level": 2}]})", result::form_refused,
+         R"(f.json:1:25: item 1: "level" is given twice)"},
         {R"({"record": "R"})", result::not_a_form, R"(f.json:1:1: a form definition needs "items")"},
         {R"([1])", result::not_a_form, R"(f.json:1:1: a form definition must be a JSON object)"},
     };
