@@ -38,6 +38,7 @@ form_context *create_context(access_block *access) {
 }
 
 void destroy_context(access_block *access) {
+    if (!access) return;
     form_context *context = context_of(access);
     if (context) {
         context->magic = 0;

@@ -79,6 +79,7 @@ TEST(CallingOrder, EachServiceRefusesWhatItCannotServe) {
         EXPECT_EQ(c_fcmfree(&s.parm_b, &s.parm_c, 2, &s.access), -8);
         EXPECT_EQ(c_frmdelacs(&s.access), 0);
         EXPECT_EQ(c_frmloadacs(nullptr), -1);
+        EXPECT_EQ(c_frmdelacs(nullptr), 0);
         EXPECT_EQ(c_frmedchk(&s.form, nullptr), -8);
     }
     // Loaded, but no form read: the "other failure" result of each.
