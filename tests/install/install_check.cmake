@@ -44,6 +44,9 @@ function(compare_with_command caller)
   endforeach()
 endfunction()
 
+# Each caller step has a folder of its own, as the steps may run at the same time.
+set(WORK ${WORK}/${STEP})
+
 separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS}")
 separate_arguments(link_flags UNIX_COMMAND "${LINK_FLAGS}")
 
@@ -71,13 +74,14 @@ elseif(STEP STREQUAL "pkg_config")
   set(ENV{PKG_CONFIG_PATH} "")
   run(${PKG_CONFIG} --cflags --libs travolen)
   separate_arguments(pc_flags UNIX_COMMAND "${run_output}")
+  file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${WORK})
   run(${C_COMPILER} ${c_flags} ${CALLER_SOURCE} ${pc_flags} ${link_flags} -o ${WORK}/pc-caller)
   compare_with_command(${WORK}/pc-caller)
 
 elseif(STEP STREQUAL "find_package")
-  set(build ${WORK}/find-package-build)
-  file(REMOVE_RECURSE ${build})
+  set(build ${WORK}/build)
+  file(REMOVE_RECURSE ${WORK})
   run(${CMAKE_COMMAND} -S ${PROJECT} -B ${build} -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${STAGE}
       -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_C_COMPILER=${C_COMPILER}
       "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" -DCALLER_SOURCE=${CALLER_SOURCE})
