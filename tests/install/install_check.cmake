@@ -45,13 +45,14 @@ function(compare_with_command caller)
 endfunction()
 
 # Each caller step has a folder of its own, as the steps may run at the same time.
+set(work_root ${WORK})
 set(WORK ${WORK}/${STEP})
 
 separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS}")
 separate_arguments(link_flags UNIX_COMMAND "${LINK_FLAGS}")
 
 if(STEP STREQUAL "stage")
-  file(REMOVE_RECURSE ${STAGE} ${WORK})
+  file(REMOVE_RECURSE ${STAGE} ${work_root})
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE})
   foreach(file include/travolen.h include/pelkarin.h ${BINDIR}/travolen ${LIBDIR}/pkgconfig/travolen.pc
                ${LIBDIR}/cmake/travolen/travolenConfig.cmake ${LIBDIR}/libtravolen.so ${LIBDIR}/libtravolen.so.1
