@@ -49,8 +49,12 @@ TEST(break_line, moves_at_or_beyond_the_threshold) {
             EXPECT_EQ(pos, p.slot(line) + r.offset) << "offset " << r.offset << " threshold " << int(r.threshold);
             EXPECT_EQ(p.b.line, p.slot(line));
             EXPECT_EQ(p.b.produced, (line + 1) * p.width());
-            if (long_lines && r.moves) EXPECT_EQ(p.slot(0)[r.offset], '\0') << "the line left ends at the position";
-            if (!long_lines) EXPECT_EQ(p.line(0), std::string(80, ' ')) << "nothing written on a fixed line";
+            if (long_lines && r.moves) {
+                EXPECT_EQ(p.slot(0)[r.offset], '\0') << "the line left ends at the position";
+            }
+            if (!long_lines) {
+                EXPECT_EQ(p.line(0), std::string(80, ' ')) << "nothing written on a fixed line";
+            }
         }
     }
 }
@@ -119,7 +123,9 @@ TEST(put_period, moves_past_the_last_column_to_the_name_column) {
         EXPECT_EQ(end, p.slot(line) + column + 1);
         if (r.long_lines) {
             EXPECT_EQ(*end, '\0');
-            if (r.moves) EXPECT_EQ(p.slot(0)[r.offset], '\0');
+            if (r.moves) {
+                EXPECT_EQ(p.slot(0)[r.offset], '\0');
+            }
         }
     }
 }
@@ -141,7 +147,9 @@ TEST(page_end, no_writer_passes_the_last_slot) {
         EXPECT_EQ(break_line(p.b, pos, 0), pos) << "no move on a full page";
         put_period(p.b, pos);
         EXPECT_EQ(p.b.line, p.slot(page_lines - 1));
-        if (long_lines) EXPECT_TRUE(p.ended(page_lines - 1));
+        if (long_lines) {
+            EXPECT_TRUE(p.ended(page_lines - 1));
+        }
         const auto *guard = reinterpret_cast<const unsigned char *>(&p.work->access);
         for (size_t i = 0; i < sizeof p.work->access; ++i) ASSERT_EQ(guard[i], 0x5A) << "byte " << i << " behind the page";
     }

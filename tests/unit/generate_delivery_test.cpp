@@ -87,7 +87,9 @@ TEST_F(delivery, end_of_data_repeats_without_service_calls) {
         EXPECT_EQ(ctl.detail, RECCR_END_OF_DATA);
         EXPECT_EQ(ctl.line_len, 1234);
         EXPECT_EQ(out[0], '#');
-        if (i > 0) EXPECT_EQ(sd::calls().size(), calls) << "request " << i;
+        if (i > 0) {
+            EXPECT_EQ(sd::calls().size(), calls) << "request " << i;
+        }
     }
 }
 

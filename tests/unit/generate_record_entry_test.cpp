@@ -6,6 +6,7 @@
 #include <string>
 
 #include "generate/file_base_name.h"
+#include "platform/platform.h"
 #include "generate_form.h"
 
 namespace generate_test {
@@ -14,6 +15,9 @@ namespace {
 using sd::item;
 
 // Sets LC_CTYPE for the life of the object and restores the previous one.
+// Code page 932 is in effect when that worked, or when the process runs
+// under it already (Windows, where the ANSI code page is not the C
+// library's locale).
 class scoped_ctype {
 public:
     explicit scoped_ctype(const char *name) {
@@ -22,7 +26,7 @@ public:
         ok_ = std::setlocale(LC_CTYPE, name) != nullptr;
     }
     ~scoped_ctype() { std::setlocale(LC_CTYPE, previous_.c_str()); }
-    bool ok() const { return ok_; }
+    bool ok() const { return ok_ || travolen::platform::is_ansi_lead_byte(0x95); }
 
 private:
     std::string previous_;
@@ -53,7 +57,7 @@ TEST(file_base_name, cut_to_its_area) {
 // double-byte character is never cut in half.
 TEST(file_base_name, double_byte_characters_stay_whole) {
     scoped_ctype sjis("ja_JP.SJIS");
-    if (!sjis.ok()) GTEST_SKIP() << "locale ja_JP.SJIS is not installed";
+    if (!sjis.ok()) GTEST_SKIP() << "neither the locale ja_JP.SJIS nor code page 932 is in effect";
     char dest[8];
     travolen::file_base_name(dest, "C:\\forms\\\x95\x5C.def");
     EXPECT_STREQ(dest, "\x95\x5C");
@@ -66,7 +70,7 @@ TEST(file_base_name, double_byte_characters_stay_whole) {
 
 TEST(ansi_to_utf8_in_place, converts_and_cuts_at_a_character_boundary) {
     scoped_ctype sjis("ja_JP.SJIS");
-    if (!sjis.ok()) GTEST_SKIP() << "locale ja_JP.SJIS is not installed";
+    if (!sjis.ok()) GTEST_SKIP() << "neither the locale ja_JP.SJIS nor code page 932 is in effect";
     char text[16] = "\x8E\xF3\x92\x8D";  // 受注
     travolen::ansi_to_utf8_in_place(text, 4);
     EXPECT_EQ(std::string(text), hex("E58F97 E6B3A8"));
@@ -141,7 +145,7 @@ TEST_F(record_entry, named_by_the_form_under_national_names) {
 // code set 5 leaves it as it is.
 TEST_F(record_entry, file_name_in_utf8_for_code_set_6_only) {
     scoped_ctype sjis("ja_JP.SJIS");
-    if (!sjis.ok()) GTEST_SKIP() << "locale ja_JP.SJIS is not installed";
+    if (!sjis.ok()) GTEST_SKIP() << "neither the locale ja_JP.SJIS nor code page 932 is in effect";
     struct row { uint8_t code_set; const char *path; std::string name; };
     const row rows[] = {
         {RECCR_UTF8_LE, "C:\\forms\\\x8E\xF3\x92\x8D.def", hex("E58F97 E6B3A8")},
@@ -193,7 +197,9 @@ TEST_F(record_entry, longest_file_name_is_continued_whole) {
         for (size_t i = 0; i < record_lines; ++i) {
             const std::string &line = o.lines[i];
             EXPECT_EQ(line.substr(0, 11), i == 0 ? std::string("       01  ") : std::string("      -    ")) << i;
-            if (!long_lines) EXPECT_EQ(line.substr(72), std::string(8, ' ')) << i;
+            if (!long_lines) {
+                EXPECT_EQ(line.substr(72), std::string(8, ' ')) << i;
+            }
             joined += line.substr(11, (long_lines ? 239 : 61));
         }
         EXPECT_EQ(joined.substr(0, 782), name.substr(0, 782));
