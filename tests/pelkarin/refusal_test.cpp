@@ -187,6 +187,7 @@ TEST(FormRefusal, ReadServiceReportsResultAndMessage) {
         {missing, -254, missing + ": cannot open: "},
 #ifndef _WIN32
         {folder, -218, folder + ": cannot read: "},
+        {"/dev/zero", -218, "/dev/zero: cannot read: larger than 64 MiB"},
 #endif
     };
     for (const auto &r : rows) {
