@@ -3,7 +3,6 @@
 // the thread's last error and returns the result that the record library
 // maps to its detail code. No exception leaves a service: one that a body
 // throws (memory ran out) becomes a failure result.
-#include <cctype>
 #include <cstring>
 #include <new>
 #include <string>
@@ -34,7 +33,10 @@ bool is_access_module(const char *name) {
     std::size_t length = module_name_length(name);
     if (length != sizeof access_module - 1) return false;
     for (std::size_t i = 0; i < length; ++i) {
-        if (std::toupper(static_cast<unsigned char>(name[i])) != access_module[i]) return false;
+        // ASCII letter case only: the locale's case rules must not matter.
+        char c = name[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != access_module[i]) return false;
     }
     return true;
 }
