@@ -2,11 +2,13 @@
  * A caller of the installed library: converts the form file named on the
  * command line with the command's default options (UTF-8, fixed lines) and
  * writes each line followed by a newline, as the travolen command does.
- * Built against the installed header alone.
+ * Built against the installed headers alone. A form that cannot be opened is
+ * reported with the services' message.
  */
 #include <stdio.h>
 #include <string.h>
 
+#include <pelkarin.h>
 #include <travolen.h>
 
 int main(int argc, char **argv) {
@@ -22,7 +24,7 @@ int main(int argc, char **argv) {
     ctl.code_set = RECCR_UTF8_BE;
     ctl.line_out = line;
     if (frreccr(&ctl) != 0) {
-        fprintf(stderr, "caller: open failed, detail %d\n", ctl.detail);
+        fprintf(stderr, "caller: open failed, detail %d: %s\n", ctl.detail, pelkarin_last_error());
         return 1;
     }
     ctl.function = RECCR_NEXT_LINE;

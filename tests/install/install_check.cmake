@@ -42,6 +42,13 @@ function(compare_with_command caller)
       message(FATAL_ERROR "${caller} and the travolen command differ on ${form}: ${got} ${expected}")
     endif()
   endforeach()
+  # A refused form: the services' message reaches the caller.
+  file(WRITE ${WORK}/refused.json "{\"items\": [{\"level\": 1, \"colour\": 1}]}")
+  execute_process(COMMAND ${caller} ${WORK}/refused.json RESULT_VARIABLE failed ERROR_VARIABLE err)
+  set(said "caller: open failed, detail -48: ${WORK}/refused.json:1:25: item 1: unknown key \"colour\"\n")
+  if(NOT failed EQUAL 1 OR NOT err STREQUAL said)
+    message(FATAL_ERROR "a refused form gave exit ${failed} and\n${err}\nnot\n${said}")
+  endif()
 endfunction()
 
 # Each caller step has a folder of its own, as the steps may run at the same time.
