@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
+#include "generate/line_delivery.h"
 #include "generate_form.h"
+#include "interface/work_block.h"
 #include "support/counting_heap.h"
 
 namespace generate_test {
@@ -103,6 +106,26 @@ TEST_F(delivery, failed_refill_is_tried_again) {
     std::string line;
     ASSERT_EQ(next(&line), 0);
     EXPECT_EQ(line, fixed({{12, "02"}, {16, "B"}, {32, "PIC"}, {36, "X(1)."}}));
+}
+
+// A long slot that holds no NUL is handed out up to its 250th byte, never
+// further.
+TEST(delivery_direct, long_slot_without_nul_stays_within_its_slot) {
+    auto work = std::make_unique<travolen::reccr_work>();
+    std::memset(work->page_buffer, 'A', 2 * travolen::long_slot);
+    work->builder.long_lines = 1;
+    work->page_fill = 2 * travolen::long_slot;
+    char out[260];
+    std::memset(out, '#', sizeof out);
+    reccr_ctl ctl{};
+    ctl.work = work.get();
+    ctl.long_lines = 1;
+    ctl.line_out = out;
+    EXPECT_EQ(travolen::deliver_line(&ctl), 0);
+    EXPECT_EQ(ctl.line_len, 250);
+    EXPECT_EQ(out[249], 'A');
+    EXPECT_EQ(out[250], '#');
+    EXPECT_EQ(work->page_pos, travolen::long_slot);
 }
 
 // Generating lines allocates nothing; only the conversions of names take
