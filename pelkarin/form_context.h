@@ -20,7 +20,6 @@ struct form_context {
     const access_block *owner = nullptr;   // the access block that holds the pointer
     std::int32_t handle = 0;               // handle of the form read; 0: no form
     std::int32_t reads = 0;                // forms read on this context, numbers the handles
-    bool shift_jis = false;                // names in Shift_JIS (code set 4)
     std::size_t next_item = 0;             // index of the item the next c_frmditm delivers
     form_definition form;
 };

@@ -148,7 +148,6 @@ SERVICES_API int16_t SERVICES_CALL c_fcrmain(fcr_parm_a *a, fcr_parm_b *b, fcr_p
             return outcome.result;
         }
         context->form = std::move(form);
-        context->shift_jis = shift_jis;
         context->handle = ++context->reads;
         std::memcpy(static_cast<unsigned char *>(b->form_work) + offsetof(form_work, form_handle),
                     &context->handle, sizeof context->handle);
