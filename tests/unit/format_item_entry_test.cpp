@@ -207,6 +207,28 @@ TEST_F(item_entry, national_pair_of_a_national_name) {
     EXPECT_EQ(item_lines(), expected);
 }
 
+// Short-name layout: a data-name ending in column 30 keeps the picture on
+// its line; one ending in column 31 sends it to column 32 of the next line.
+TEST(put_item_entry_direct, short_layout_picture_column) {
+    struct row { const char *name; bool moves; };
+    // Level 2: the data-name starts in column 16.
+    const row rows[] = {{"ABCDEFGHIJKLMNO", false}, {"ABCDEFGHIJKLMNOP", true}};
+    for (const row &r : rows) {
+        format_test::page p;
+        p.b.level = 2;
+        p.b.pic_class = 'X';
+        p.b.digits = 3;
+        std::strcpy(p.b.ascii_name, r.name);
+        EXPECT_EQ(travolen::put_item_entry(&p.ctl, p.slot(0)), r.moves ? 160 : 80) << r.name;
+        if (r.moves) {
+            EXPECT_EQ(p.line(0), fixed({{12, "02"}, {16, r.name}})) << r.name;
+            EXPECT_EQ(p.line(1), fixed({{32, "PIC"}, {36, "X(3)."}})) << r.name;
+        } else {
+            EXPECT_EQ(p.line(0), fixed({{12, "02"}, {16, r.name}, {32, "PIC"}, {36, "X(3)."}})) << r.name;
+        }
+    }
+}
+
 // The pair returns the page bytes of both entries.
 TEST(national_pair, returns_both_entries) {
     for (bool long_lines : {false, true}) {
