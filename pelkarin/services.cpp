@@ -148,7 +148,8 @@ SERVICES_API int16_t SERVICES_CALL c_fcrmain(fcr_parm_a *a, fcr_parm_b *b, fcr_p
             return outcome.result;
         }
         context->form = std::move(form);
-        context->handle = ++context->reads;
+        context->reads = context->reads % 0x7FFFFFFF + 1;  // handles 1, 2, ... never 0
+        context->handle = context->reads;
         std::memcpy(static_cast<unsigned char *>(b->form_work) + offsetof(form_work, form_handle),
                     &context->handle, sizeof context->handle);
         return result::ok;
