@@ -29,9 +29,10 @@ bool national_bytes(std::string_view utf8, bool shift_jis, std::vector<std::uint
         out.resize(static_cast<std::size_t>(written));
         return true;
     }
-    for (int i = 0; i < count; ++i) {
-        out.push_back(static_cast<std::uint8_t>(units[i] & 0xFF));
-        out.push_back(static_cast<std::uint8_t>(units[i] >> 8));
+    units.resize(static_cast<std::size_t>(count));
+    for (char16_t unit : units) {
+        out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(unit >> 8));
     }
     return true;
 }
