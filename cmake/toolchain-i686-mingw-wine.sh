@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs a Windows program of the cross build under Wine: no debug output, no
-# prompts to install Mono or Gecko, and a Wine prefix of its own in the build
+# prompts to install Mono or Gecko, no desktop menu entries, and a Wine prefix of its own in the build
 # folder (created by the first start, which takes a few seconds).
 #
 #   TRAVOLEN_WINEPREFIX  the prefix (default: wineprefix beside the build's
@@ -19,7 +19,7 @@ fi
 mkdir -p "$TRAVOLEN_WINEPREFIX"
 export WINEPREFIX="$TRAVOLEN_WINEPREFIX"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win32
 export LC_ALL="${TRAVOLEN_WINE_LOCALE:-C.UTF-8}"
 exec wine "$@"
