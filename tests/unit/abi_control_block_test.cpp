@@ -1,0 +1,171 @@
+// The control block as a caller built apart from the library sees it: a
+// block of bytes with fields at fixed offsets. The test writes every input
+// field through its offset into a raw buffer, never through the struct,
+// drives a whole conversion and reads every output back the same way.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "double/services_double.h"
+#include "support/counting_heap.h"
+#include "travolen.h"
+
+namespace {
+
+namespace sd = services_double;
+
+// Offsets of the control block's fields: the 4-byte-pointer layout that
+// 32-bit callers use, and the one that the same declarations give with
+// 8-byte pointers.
+struct layout {
+    std::size_t size;
+    std::size_t work, form_param, function, status, detail, line_out, line_len, long_lines, form_path,
+        attr_size, mode1_only, national_names, form_flag, attr_names, split_national, kind8_alnum,
+        prefix_len, prefix, prefix_national, prefix_after, code_set, read_option, access_param;
+    // Reserved bytes: the library never writes them.
+    std::vector<std::size_t> reserved;
+};
+
+const layout layout32{56, 0,  4,  8,  10, 12, 16, 20, 22, 24, 28, 30, 31, 32, 33, 34, 35, 36, 40, 48, 49, 50, 51, 52,
+                      {9, 14, 15, 23, 38, 39, 44, 45, 46, 47}};
+const layout layout64{88, 0,  8,  12, 14, 16, 24, 32, 34, 40, 48, 50, 51, 52, 53, 54, 55, 56, 64, 76, 77, 78, 79, 80,
+                      {13, 18, 19, 35, 58, 59, 72, 73, 74, 75}};
+
+const layout &native_layout() { return sizeof(void *) == 4 ? layout32 : layout64; }
+
+// A control block of raw bytes, with room behind it that the library must
+// not touch either.
+class raw_block {
+public:
+    static constexpr unsigned char pattern = 0xA5;
+    static constexpr std::size_t guard = 16;
+
+    explicit raw_block(const layout &l) : l_(l) { bytes_.fill(pattern); }
+
+    template <class T>
+    void put(std::size_t offset, T value) {
+        std::memcpy(bytes_.data() + offset, &value, sizeof value);
+    }
+    template <class T>
+    T get(std::size_t offset) const {
+        T value;
+        std::memcpy(&value, bytes_.data() + offset, sizeof value);
+        return value;
+    }
+    void put_pointer(std::size_t offset, const void *p) { put(offset, p); }
+    const void *get_pointer(std::size_t offset) const { return get<const void *>(offset); }
+
+    int16_t call(uint8_t function) {
+        put<uint8_t>(l_.function, function);
+        return frreccr(reinterpret_cast<reccr_ctl *>(bytes_.data()));
+    }
+
+    // Offsets of the reserved bytes and of the bytes behind the block that
+    // no longer hold the pattern.
+    std::vector<std::size_t> touched_reserved() const {
+        std::vector<std::size_t> touched;
+        for (std::size_t offset : l_.reserved)
+            if (bytes_[offset] != pattern) touched.push_back(offset);
+        for (std::size_t offset = l_.size; offset < l_.size + guard; ++offset)
+            if (bytes_[offset] != pattern) touched.push_back(offset);
+        return touched;
+    }
+
+private:
+    const layout &l_;
+    alignas(8) std::array<unsigned char, 88 + guard> bytes_{};
+};
+
+// One whole conversion through the raw bytes: open reports the header facts,
+// the first line comes through line_out and line_len, an unknown function
+// code leaves the form alone, close releases it, and a second close finds no
+// form. Inputs reach the services from their offsets.
+TEST(control_block_layout, a_conversion_through_raw_offsets) {
+    const layout &l = native_layout();
+    counting_heap::reset();
+    sd::script &form = sd::reset();
+    form.header.attr_flags = 0x88;   // form_flag, three attribute bytes
+    form.header.name_flags = 0x80;   // data-names from the form
+    form.header.name_format = 0x80;  // plain single-byte names
+    form.record_name = sd::plain_single("ORDER");
+    form.items = {sd::item(1, sd::alphanumeric, 5, "CUSTNO")};
+
+    static const char path[] = "C:\\forms\\stock.def";
+    static const char prefix[] = "WS";
+    char line[256];
+    std::memset(line, '#', sizeof line);
+
+    raw_block block(l);
+    block.put_pointer(l.work, nullptr);
+    block.put<int32_t>(l.form_param, 0x11223344);
+    block.put<int16_t>(l.status, 0x7777);  // stale values: every call clears them
+    block.put<int16_t>(l.detail, 0x7777);
+    block.put_pointer(l.line_out, line);
+    block.put<uint16_t>(l.line_len, 0xBEEF);
+    block.put<uint8_t>(l.long_lines, 1);
+    block.put_pointer(l.form_path, path);
+    block.put<uint16_t>(l.attr_size, 0xEEEE);
+    block.put<uint8_t>(l.mode1_only, 0);
+    block.put<uint8_t>(l.national_names, 0);
+    block.put<uint8_t>(l.form_flag, 7);
+    block.put<uint8_t>(l.attr_names, 0);
+    block.put<uint8_t>(l.split_national, 0);
+    block.put<uint8_t>(l.kind8_alnum, 0);
+    block.put<uint16_t>(l.prefix_len, 2);
+    block.put_pointer(l.prefix, prefix);
+    block.put<uint8_t>(l.prefix_national, 0);
+    block.put<uint8_t>(l.prefix_after, 1);
+    block.put<uint8_t>(l.code_set, RECCR_UTF8_BE);
+    block.put<uint8_t>(l.read_option, 0x5A);
+    block.put<int32_t>(l.access_param, 0x55667788);
+
+    // Open.
+    ASSERT_EQ(block.call(RECCR_OPEN), 0) << "detail " << block.get<int16_t>(l.detail);
+    EXPECT_EQ(block.get<int16_t>(l.status), 0);
+    EXPECT_EQ(block.get<int16_t>(l.detail), 0);
+    EXPECT_NE(block.get_pointer(l.work), nullptr);
+    EXPECT_EQ(block.get<uint16_t>(l.attr_size), 3);
+    EXPECT_EQ(block.get<uint8_t>(l.form_flag), 1);
+    EXPECT_EQ(block.get<uint8_t>(l.national_names), 1);
+    EXPECT_EQ(block.get<uint16_t>(l.line_len), 0xBEEF) << "open writes no line length";
+
+    const sd::call_record *read = sd::find(sd::call::fcrmain);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->parm_a.form_path, path);
+    EXPECT_EQ(read->parm_a.code_set, RECCR_UTF8_BE);
+    EXPECT_EQ(read->parm_a.read_option, 0x5A);
+    EXPECT_EQ(read->parm_c.form_param, 0x11223344);
+    EXPECT_EQ(read->access.access_param, 0x55667788);
+
+    // The first line: the record entry named by the form, the prefix behind
+    // it, a long line up to its period.
+    ASSERT_EQ(block.call(RECCR_NEXT_LINE), 0) << "detail " << block.get<int16_t>(l.detail);
+    EXPECT_EQ(block.get<int16_t>(l.status), 0);
+    EXPECT_EQ(block.get<int16_t>(l.detail), 0);
+    const std::string expected = "       01  ORDER-WS.";
+    ASSERT_EQ(block.get<uint16_t>(l.line_len), expected.size());
+    EXPECT_EQ(std::string(line, expected.size()), expected);
+
+    // An unknown function code: status 0, detail -16, the form stays open.
+    const void *work = block.get_pointer(l.work);
+    EXPECT_EQ(block.call(4), -1);
+    EXPECT_EQ(block.get<int16_t>(l.status), 0);
+    EXPECT_EQ(block.get<int16_t>(l.detail), RECCR_BAD_FUNCTION);
+    EXPECT_EQ(block.get_pointer(l.work), work);
+
+    // Close, then a second close that finds no form.
+    EXPECT_EQ(block.call(RECCR_CLOSE), 0);
+    EXPECT_EQ(block.get_pointer(l.work), nullptr);
+    EXPECT_EQ(block.call(RECCR_CLOSE), -1);
+    EXPECT_EQ(block.get<int16_t>(l.status), -1);
+    EXPECT_EQ(block.get<int16_t>(l.detail), RECCR_NO_FORM);
+    EXPECT_EQ(counting_heap::live(), 0);
+
+    EXPECT_EQ(block.touched_reserved(), std::vector<std::size_t>{}) << "reserved bytes or bytes behind the block";
+}
+
+}  // namespace
