@@ -22,6 +22,11 @@ install(TARGETS travolen pelkarin EXPORT travolenTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/travolen.h ${PROJECT_SOURCE_DIR}/pelkarin/pelkarin.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# Windows: the module-definition file beside the import library, for
+# callers whose tools make their own import library from it.
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/TRAVOLEN.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
 if(TARGET travolen_cli)
   install(TARGETS travolen_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

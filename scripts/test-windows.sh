@@ -7,6 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The cross compiler, Wine and the Japanese locale (quick when present).
+bash scripts/install-deps.sh --windows
+
 jobs=$(nproc)
 build=build/windows
 wrapper=$PWD/cmake/toolchain-i686-mingw-wine.sh

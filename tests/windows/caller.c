@@ -1,6 +1,7 @@
 /*
  * A caller of TRAVOLEN.dll that knows nothing but the public header: it loads
- * the library at run time, converts one form and writes the record, one
+ * the library at run time (or, built with CALLER_LINKED, is linked against
+ * its import library), converts one form and writes the record, one
  * delivered line and a "\n" per line, into a file.
  *
  *   caller OUTPUT FORM [-e euc-jp|shift_jis|utf-8|utf-8-le] [--long-lines]
@@ -22,6 +23,11 @@
 
 #include "travolen.h"
 
+#if defined(CALLER_LINKED)
+/* Linked against the import library: frreccr@4 resolves to TRAVOLEN.dll's
+   frreccr when the program is loaded. */
+static frreccr_fn load_frreccr(void) { return frreccr; }
+#else
 static frreccr_fn load_frreccr(void) {
     HMODULE library = LoadLibraryA("TRAVOLEN.dll");
     if (library == NULL) {
@@ -37,6 +43,7 @@ static frreccr_fn load_frreccr(void) {
     memcpy(&fn, &entry, sizeof fn);
     return fn;
 }
+#endif
 
 /* The wide argument converted to code page cp into out; 0 when it fails. */
 static int narrow(const wchar_t *text, UINT cp, char *out, int out_size) {
