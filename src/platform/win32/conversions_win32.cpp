@@ -18,7 +18,10 @@ wchar_t *wide(char16_t *units) { return reinterpret_cast<wchar_t *>(units); }
 // character fails the whole conversion.
 int to_code_page(UINT code_page, const char16_t *units, int count, char *out, int out_size) {
     if (units == nullptr || count <= 0) return 0;
+    // A size of 0 asks the Windows call for the size needed; only a null out
+    // means that here.
     if (out == nullptr) out_size = 0;
+    else if (out_size <= 0) return 0;
     if (code_page == CP_UTF8) {
         // UTF-8 holds every character; the default-character test is not
         // allowed for it.
@@ -33,6 +36,7 @@ int to_code_page(UINT code_page, const char16_t *units, int count, char *out, in
 int from_code_page(UINT code_page, const char *text, int length, char16_t *out, int out_units) {
     if (text == nullptr || length <= 0) return 0;
     if (out == nullptr) out_units = 0;
+    else if (out_units <= 0) return 0;
     return MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text, length, wide(out), out_units);
 }
 
