@@ -29,4 +29,5 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "${static_runtime}")
 
 # Test programs run under Wine, quietly and with a prefix of their own in the
 # build folder.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/toolchain-i686-mingw-wine.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/toolchain-i686-mingw-wine.sh
+    --prefix ${CMAKE_BINARY_DIR}/wineprefix)
