@@ -6,6 +6,8 @@
 #   -DEXPORTS=a;b        the names its export table must hold, and nothing else
 #                        (empty: no export table at all)
 #   -DANY_EXPORTS=1      the export table is not checked
+#   -DSTDCALL=name@n     a function whose every return must remove its n
+#                        bytes of arguments from the stack (ret $n)
 #   -DIMPORTS=X.dll=f,g  for each DLL of the build that it may import: the
 #                        functions it must import from it by name, and only those
 #                        (X.dll alone: any functions)
@@ -93,6 +95,33 @@ foreach(dll IN LISTS imported_dlls)
     list(APPEND faults "imports from ${dll}, which is neither Windows' own nor one of [${build_dlls}]")
   endif()
 endforeach()
+
+# The called function removes its arguments: every return of its body is
+# "ret $n".
+if(STDCALL)
+  string(REGEX MATCH "@([0-9]+)$" _ "${STDCALL}")
+  set(arg_bytes ${CMAKE_MATCH_1})
+  execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${MODULE} OUTPUT_VARIABLE code RESULT_VARIABLE rc)
+  string(FIND "${code}" "<_${STDCALL}>:\n" start)
+  if(NOT rc EQUAL 0 OR start EQUAL -1)
+    list(APPEND faults "no code for _${STDCALL}")
+  else()
+    string(SUBSTRING "${code}" ${start} -1 body)
+    string(FIND "${body}" "\n\n" end)
+    string(SUBSTRING "${body}" 0 ${end} body)
+    math(EXPR hex_bytes "${arg_bytes}" OUTPUT_FORMAT HEXADECIMAL)
+    string(REGEX MATCHALL "\tret[^\n]*" returns "${body}")
+    if(NOT returns)
+      list(APPEND faults "_${STDCALL} has no return")
+    endif()
+    foreach(r IN LISTS returns)
+      string(STRIP "${r}" r)
+      if(NOT r MATCHES "^ret +\\$${hex_bytes}$")
+        list(APPEND faults "_${STDCALL} returns with \"${r}\", not \"ret $${hex_bytes}\"")
+      endif()
+    endforeach()
+  endif()
+endif()
 
 if(faults)
   list(JOIN faults "\n  " text)
