@@ -27,9 +27,12 @@
 /* Linked against the import library: frreccr@4 resolves to TRAVOLEN.dll's
    frreccr when the program is loaded. */
 static frreccr_fn load_frreccr(void) { return frreccr; }
+static int unload_library(void) { return 1; }
 #else
+static HMODULE library;
+
 static frreccr_fn load_frreccr(void) {
-    HMODULE library = LoadLibraryA("TRAVOLEN.dll");
+    library = LoadLibraryA("TRAVOLEN.dll");
     if (library == NULL) {
         fprintf(stderr, "caller: cannot load TRAVOLEN.dll (error %lu)\n", GetLastError());
         return NULL;
@@ -43,6 +46,10 @@ static frreccr_fn load_frreccr(void) {
     memcpy(&fn, &entry, sizeof fn);
     return fn;
 }
+
+/* Unloading runs the library's detach callback and clean-up, which must not
+   crash the caller. */
+static int unload_library(void) { return FreeLibrary(library) != 0; }
 #endif
 
 /* The wide argument converted to code page cp into out; 0 when it fails. */
@@ -172,6 +179,10 @@ int main(void) {
     if (fclose(out) != 0) status = 1;
     if (ctl.work != NULL) {
         fprintf(stderr, "caller: the work block is still set after close\n");
+        status = 1;
+    }
+    if (!unload_library()) {
+        fprintf(stderr, "caller: TRAVOLEN.dll cannot be unloaded (error %lu)\n", GetLastError());
         status = 1;
     }
     return status;
