@@ -41,9 +41,11 @@ uint16_t put_item_entry(reccr_ctl *ctl, char *entry_line) {
     int pic_offset = long_layout ? long_layout_pic : short_layout_pic;
     bool moved = false;
     // A national data-name stands alone on its line; its clauses follow on
-    // the next one.
+    // the next one, which holds nothing yet: they are placed from the name's
+    // column, not from where the name ended on the line before.
     if (long_layout && b.line == entry_line && b.name_kind == 'J' && (has_picture || b.occurs != 0)) {
-        pos = break_line(b, pos, 0);
+        break_line(b, pos, 0);
+        pos = b.line + b.name_col;
         moved = true;
     }
     if (has_picture) {

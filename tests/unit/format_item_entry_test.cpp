@@ -131,6 +131,45 @@ TEST_F(item_entry, national_name_takes_its_own_line) {
     }
 }
 
+// The OCCURS clause of a group with a national name goes on the line after
+// the name, which holds nothing else, at column 60: however far the name
+// reaches on its own line. With split national items the pair's group entry
+// is laid out the same way.
+TEST_F(item_entry, occurs_of_a_national_group_follows_on_the_next_line) {
+    struct row { int characters; uint8_t split_national; };
+    // Three bytes a character from column 16: 14 characters end in column
+    // 57, 15 in column 60, 19 in column 72.
+    const row rows[] = {{14, 0}, {15, 0}, {19, 0}, {15, 1}};
+    for (uint8_t long_lines : {0, 1}) {
+        for (const row &r : rows) {
+            sd::reset();
+            form.header.name_format = 0x01;
+            std::u16string name(static_cast<size_t>(r.characters), u'顧');
+            form.items = {r.split_national ? item(1, sd::national, 8).name(sd::counted_national(name)).occurs(4)
+                                           : item(1, sd::group, 0).name(sd::counted_national(name)).occurs(4)};
+            ctl = {};
+            ctl.form_path = "ORDER";
+            ctl.code_set = RECCR_UTF8_BE;
+            ctl.line_out = out;
+            ctl.national_names = 1;
+            ctl.split_national = r.split_national;
+            ctl.long_lines = long_lines;
+            auto make = long_lines ? long_line : fixed;
+            std::string bytes;
+            for (int i = 0; i < r.characters; ++i) bytes += hex("E9A1A7");
+            std::vector<std::string> expected = {make({{12, "02"}, {16, bytes}}),
+                                                 make({{60, "OCCURS"}, {67, "4."}})};
+            if (r.split_national) {
+                expected.push_back(make({{13, "03"}, {17, "FILLER"}}));
+                expected.push_back(make({{25, "PIC"}, {29, "N(4)."}}));
+            }
+            EXPECT_EQ(item_lines(), expected)
+                << r.characters << " characters, split " << int(r.split_national) << ", long_lines " << int(long_lines);
+            close();
+        }
+    }
+}
+
 // The period of a group whose data-name ends in column 72 goes to the next
 // line, at the data-name's column.
 TEST_F(item_entry, period_past_column_72_moves_to_the_name_column) {
