@@ -147,10 +147,6 @@ TEST_F(item_entry, occurs_of_a_national_group_follows_on_the_next_line) {
             std::u16string name(static_cast<size_t>(r.characters), u'顧');
             form.items = {r.split_national ? item(1, sd::national, 8).name(sd::counted_national(name)).occurs(4)
                                            : item(1, sd::group, 0).name(sd::counted_national(name)).occurs(4)};
-            ctl = {};
-            ctl.form_path = "ORDER";
-            ctl.code_set = RECCR_UTF8_BE;
-            ctl.line_out = out;
             ctl.national_names = 1;
             ctl.split_national = r.split_national;
             ctl.long_lines = long_lines;
