@@ -79,6 +79,16 @@ int16_t classify(reccr_ctl *ctl, reccr_work *work) {
     return 1;
 }
 
+// Whether the item's entry bears a data-name: the form's name when data-names
+// come from the form and it gives one, else the item name. Named attribute
+// entries put their suffix behind that name, and "-MODE" alone is no
+// data-name.
+bool has_data_name(const reccr_ctl *ctl, const line_builder &b) {
+    if (b.ascii_name[0] == ' ') return false;  // written as FILLER
+    if (ctl->national_names == 1 && b.name_kind != 0) return true;
+    return b.ascii_name[0] != '\0';
+}
+
 // Attribute entries go ahead of every elementary item when the form carries
 // attribute bytes; a repeating item is then wrapped with them in an OCCURS
 // group.
@@ -92,7 +102,7 @@ void plan_entries(const reccr_ctl *ctl, reccr_work *work) {
     if (b.pic_class == 'G' || (flags & HEADER_ATTR_SUPPRESSED) != 0) return;
     switch (flags & (HEADER_ATTR_PRESENT | HEADER_ATTR_FIVE)) {
     case HEADER_ATTR_PRESENT:
-        b.attr_pending = ctl->attr_names == 1 && b.ascii_name[0] != ' ' ? 1 : 4;
+        b.attr_pending = ctl->attr_names == 1 && has_data_name(ctl, b) ? 1 : 4;
         break;
     case HEADER_ATTR_PRESENT | HEADER_ATTR_FIVE:
         b.attr_pending = 5;
