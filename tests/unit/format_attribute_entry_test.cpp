@@ -100,27 +100,33 @@ TEST_F(attribute_entry, code_set_without_national_text_gives_no_suffix) {
 }
 
 // The clause stays behind a data-name that ends in column 51 and moves to
-// the next line when the data-name reaches column 52.
+// the next line when the data-name reaches column 52. On long lines the line
+// left ends right after the data-name, and the clause's line after its period.
 TEST_F(attribute_entry, clause_moves_when_the_name_reaches_column_52) {
     struct row { int name_length; bool moves; };
     // From column 16: a name of 31 bytes and "-MODE" end in column 51.
     const row rows[] = {{31, false}, {32, true}};
-    for (const row &r : rows) {
-        sd::reset();
-        form.header.attr_flags = 0x08;
-        form.header.name_format = 0x80;
-        std::string name(static_cast<size_t>(r.name_length), 'N');
-        form.items = {item(1, sd::alphanumeric, 1, "ID").name(sd::plain_single(name))};
-        ctl.national_names = 1;
-        std::vector<std::string> lines = item_lines();
-        ASSERT_GE(lines.size(), 2u);
-        if (r.moves) {
-            EXPECT_EQ(lines[0], fixed({{12, "02"}, {16, name + "-MODE"}})) << r.name_length;
-            EXPECT_EQ(lines[1], fixed({{53, "PIC"}, {57, "X."}})) << r.name_length;
-        } else {
-            EXPECT_EQ(lines[0], fixed({{12, "02"}, {16, name + "-MODE"}, {53, "PIC"}, {57, "X."}})) << r.name_length;
+    for (uint8_t long_lines : {0, 1}) {
+        for (const row &r : rows) {
+            sd::reset();
+            form.header.attr_flags = 0x08;
+            form.header.name_format = 0x80;
+            std::string name(static_cast<size_t>(r.name_length), 'N');
+            form.items = {item(1, sd::alphanumeric, 1, "ID").name(sd::plain_single(name))};
+            ctl.national_names = 1;
+            ctl.long_lines = long_lines;
+            auto make = long_lines ? long_line : fixed;
+            std::vector<std::string> lines = item_lines();
+            ASSERT_GE(lines.size(), 2u);
+            if (r.moves) {
+                EXPECT_EQ(lines[0], make({{12, "02"}, {16, name + "-MODE"}})) << r.name_length << " " << int(long_lines);
+                EXPECT_EQ(lines[1], make({{53, "PIC"}, {57, "X."}})) << r.name_length << " " << int(long_lines);
+            } else {
+                EXPECT_EQ(lines[0], make({{12, "02"}, {16, name + "-MODE"}, {53, "PIC"}, {57, "X."}}))
+                    << r.name_length << " " << int(long_lines);
+            }
+            close();
         }
-        close();
     }
 }
 
