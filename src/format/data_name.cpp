@@ -15,9 +15,7 @@ namespace {
 // the indicator column and the name resumes at its own column. False when
 // the page has no further line.
 bool continue_name(line_builder &b, char *&pos) {
-    char *left = pos;
-    if (!start_next_line(b)) return false;
-    if (b.long_lines) *left = '\0';
+    if (!leave_line(b, pos)) return false;
     b.line[6] = '-';
     pos = b.line + b.name_col;
     return true;

@@ -32,25 +32,22 @@ bool start_next_line(line_builder &b) {
     return true;
 }
 
+bool leave_line(line_builder &b, char *pos) {
+    if (!start_next_line(b)) return false;
+    if (b.long_lines) *pos = '\0';
+    return true;
+}
+
 char *break_line(line_builder &b, char *pos, int8_t threshold) {
     int offset = offset_of(b, pos);
-    if (offset < threshold) return pos;
-    char *left = pos;
-    if (!start_next_line(b)) return pos;
-    if (b.long_lines) *left = '\0';
+    if (offset < threshold || !leave_line(b, pos)) return pos;
     return b.line + offset;
 }
 
 char *put_period(line_builder &b, char *pos) {
     if (offset_of(b, pos) > b.last_col) {
         // On a full page the period takes the last text column instead.
-        char *left = pos;
-        if (start_next_line(b)) {
-            if (b.long_lines) *left = '\0';
-            pos = b.line + b.name_col;
-        } else {
-            pos = b.line + b.last_col;
-        }
+        pos = leave_line(b, pos) ? b.line + b.name_col : b.line + b.last_col;
     }
     *pos++ = '.';
     if (b.long_lines) *pos = '\0';

@@ -28,6 +28,11 @@ char *put_number(char *pos, uint16_t value);
 // has no further slot; no writer can then pass the page's end.
 bool start_next_line(line_builder &b);
 
+// Leaves the line being written at pos for the next one: a long line ends
+// with a NUL at pos, right after its text. False, and nothing changed, on a
+// full page.
+bool leave_line(line_builder &b, char *pos);
+
 // When the write position is at or beyond the threshold offset, moves to the
 // same offset of the next line; a long line being left ends with a NUL at the
 // position. A threshold of 0 always moves. On a full page the position stays.
