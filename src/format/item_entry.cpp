@@ -15,16 +15,15 @@ constexpr int short_layout_pic = 31;
 constexpr int occurs_offset = 59;
 constexpr int occurs_count_offset = 66;
 
-// "OCCURS n" at its fixed column. A data-name that already reaches that
-// column would be overwritten or joined to the clause, so the clause then
-// moves to the next line.
+}  // namespace
+
 char *put_occurs(line_builder &b, char *pos) {
+    // A data-name that already reaches the clause's column would be
+    // overwritten or joined to it.
     pos = break_line(b, pos, occurs_offset);
     copy_n(b.line + occurs_offset, "OCCURS", 6);
     return put_number(b.line + occurs_count_offset, b.occurs);
 }
-
-}  // namespace
 
 uint16_t put_item_entry(reccr_ctl *ctl, char *entry_line) {
     line_builder &b = work_of(ctl)->builder;
