@@ -133,6 +133,34 @@ TEST_F(walk, mode2_skips_leading_items) {
     EXPECT_EQ(sd::count(sd::call::frmditm), 5);
 }
 
+// When the skipping drops every item, the record has none: a record entry
+// alone is no valid record. Items written before a later skip keep the
+// record whole.
+TEST_F(walk, mode2_skipping_every_item_leaves_no_record) {
+    struct row { const char *what; std::vector<std::pair<uint8_t, uint16_t>> items; std::vector<std::string> lines; int16_t detail; };
+    const std::string record = fixed({{8, "01"}, {12, "ORDER."}});
+    const row rows[] = {
+        {"every item ahead of the first position", {{1, 1}, {1, 3}}, {record}, RECCR_NO_ITEMS},
+        {"a later item dropped", {{1, 5}, {2, 1}},
+         {record, fixed({{12, "02"}, {16, "I1"}, {32, "PIC"}, {36, "X(2)."}})}, RECCR_END_OF_DATA},
+    };
+    for (const row &r : rows) {
+        sd::reset();
+        form.header.mode_flags = 0x40;
+        form.header.first_position = 5;
+        for (auto [raw, position] : r.items) {
+            std::string id = "I" + std::to_string(form.items.size() + 1);
+            form.items.push_back(item(raw, sd::alphanumeric, 2, id).type(0x02).field_len(2).position(position));
+        }
+        outcome o = convert();
+        EXPECT_EQ(o.lines, r.lines) << r.what;
+        EXPECT_EQ(o.detail, r.detail) << r.what;
+        EXPECT_EQ(o.status, r.detail == RECCR_NO_ITEMS ? -1 : 0) << r.what;
+        EXPECT_EQ(o.result, r.detail == RECCR_NO_ITEMS ? -1 : 0) << r.what;
+        close();
+    }
+}
+
 // In retrieval mode 2 a wrapper opened at level 2 raises the level to 3; the
 // walk must not take that for the level of the first item and lower it,
 // which would close the record and start a second one.
