@@ -33,16 +33,8 @@ char *put_prefix(reccr_ctl *ctl, line_builder &b, char *pos) {
     return put_ascii_text(b, pos, b.prefix_text);
 }
 
-char *put_national_hyphen(line_builder &b, char *pos, uint8_t code_set) {
-    std::string_view h = national_hyphen(code_set);
-    if (h.empty()) return pos;
-    char hyphen[4] = {};
-    std::memcpy(hyphen, h.data(), h.size());
-    return put_national_text(b, pos, hyphen, code_set);
-}
-
 char *put_joining_hyphen(reccr_ctl *ctl, line_builder &b, char *pos) {
-    if (ctl->prefix_national == 1) return put_national_hyphen(b, pos, ctl->code_set);
+    if (ctl->prefix_national == 1) return put_national_text(b, pos, national_hyphen(ctl->code_set), ctl->code_set);
     return put_ascii_text(b, pos, "-");
 }
 

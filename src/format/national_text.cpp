@@ -32,13 +32,13 @@ std::string_view full_width_space(uint8_t code_set) {
     }
 }
 
-std::string_view national_hyphen(uint8_t code_set) {
+const char *national_hyphen(uint8_t code_set) {
     switch (code_set) {
     case RECCR_SHIFT_JIS: return "\x81\x7C";
     case RECCR_EUC_JP: return "\xA1\xDD";
     case RECCR_UTF8_BE:
     case RECCR_UTF8_LE: return "\xEF\xBC\x8D";
-    default: return {};
+    default: return "";
     }
 }
 

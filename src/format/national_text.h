@@ -17,8 +17,8 @@ int national_unit_length(const char *text, uint8_t code_set);
 
 std::string_view full_width_space(uint8_t code_set);
 
-// Empty for a code set without a national hyphen.
-std::string_view national_hyphen(uint8_t code_set);
+// The hyphen as NUL-terminated text; empty for a code set without one.
+const char *national_hyphen(uint8_t code_set);
 
 // The longest length not above length at which the national text ends on a
 // character boundary.
