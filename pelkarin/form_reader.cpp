@@ -50,8 +50,8 @@ struct name_value {
 
 class form_reader {
 public:
-    form_reader(std::string_view text, std::string_view file, bool shift_jis)
-        : text_(text), file_(file), shift_jis_(shift_jis) {}
+    form_reader(std::string_view text, std::string_view file, std::uint8_t code_set)
+        : text_(text), file_(file), code_set_(code_set) {}
 
     read_outcome read(form_definition &form) {
         json_document doc = parse_json(text_);
@@ -303,14 +303,14 @@ private:
                                                "\"single-byte\" carries single-byte names only");
             }
         }
-        std::string fault = encode_name(name.text, name.kind, layout_, shift_jis_, out);
+        std::string fault = encode_name(name.text, name.kind, layout_, code_set_, out);
         if (!fault.empty()) return fail(result::names_undeliverable, name.offset, std::string(key) + " " + fault);
         return true;
     }
 
     std::string_view text_;
     std::string_view file_;
-    bool shift_jis_;
+    std::uint8_t code_set_;
     std::uint8_t layout_ = layout_counted;
     int item_ = 0;  // number (from 1) of the item being read, 0 outside the items
     read_outcome outcome_;
@@ -318,17 +318,17 @@ private:
 
 }  // namespace
 
-read_outcome read_form_text(std::string_view text, std::string_view file, bool shift_jis,
+read_outcome read_form_text(std::string_view text, std::string_view file, std::uint8_t code_set,
                             form_definition &form) {
-    return form_reader(text, file, shift_jis).read(form);
+    return form_reader(text, file, code_set).read(form);
 }
 
-read_outcome read_form_file(const char *path, bool shift_jis, form_definition &form) {
+read_outcome read_form_file(const char *path, std::uint8_t code_set, form_definition &form) {
     read_outcome outcome;
     std::string text;
     outcome.result = load_form_file(path, text, outcome.message);
     if (outcome.result != result::ok) return outcome;
-    return read_form_text(text, path, shift_jis, form);
+    return read_form_text(text, path, code_set, form);
 }
 
 }  // namespace pelkarin

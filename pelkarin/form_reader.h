@@ -17,14 +17,14 @@ struct read_outcome {
     std::string message;      // on failure: "FILE:LINE:COLUMN: what is wrong"
 };
 
-// Reads the form from JSON text; file names the file in messages. With
-// shift_jis the names are delivered in Shift_JIS (code set 4), otherwise in
-// UTF-16LE.
-read_outcome read_form_text(std::string_view text, std::string_view file, bool shift_jis,
+// Reads the form from JSON text; file names the file in messages. Names are
+// delivered for code_set (fcr_parm_a byte 21): in Shift_JIS for code set 4,
+// otherwise in UTF-16LE.
+read_outcome read_form_text(std::string_view text, std::string_view file, std::uint8_t code_set,
                             form_definition &form);
 
 // Reads the form file at path.
-read_outcome read_form_file(const char *path, bool shift_jis, form_definition &form);
+read_outcome read_form_file(const char *path, std::uint8_t code_set, form_definition &form);
 
 }  // namespace pelkarin
 

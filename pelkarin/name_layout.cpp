@@ -12,29 +12,39 @@ namespace {
 
 namespace platform = travolen::platform;
 
-// The national text in the code set's encoding: Shift_JIS bytes, or UTF-16LE
-// bytes. False when a character has no Shift_JIS form.
-bool national_bytes(std::string_view utf8, bool shift_jis, std::vector<std::uint8_t> &out) {
+constexpr std::uint8_t code_set_euc_jp = 3;
+constexpr std::uint8_t code_set_shift_jis = 4;
+
+// Puts the national text in the code set's encoding into out: Shift_JIS
+// bytes, or UTF-16LE bytes. Returns "" or why the text cannot be delivered:
+// a character without a Shift_JIS form, or with code set 3 one without an
+// EUC-JP form (the record library writes the UTF-16LE text in EUC-JP, and a
+// character it cannot convert would lose the whole name).
+std::string national_bytes(std::string_view utf8, std::uint8_t code_set, std::vector<std::uint8_t> &out) {
+    const bool shift_jis = code_set == code_set_shift_jis;
     out.clear();
-    if (utf8.empty()) return true;
+    if (utf8.empty()) return {};
     const int length = static_cast<int>(utf8.size());
     std::vector<char16_t> units(utf8.size());
     int count = platform::utf8_to_utf16(utf8.data(), length, units.data(), length);
-    if (count <= 0) return false;
+    if (count <= 0) return "cannot be written as UTF-16";
     if (shift_jis) {
         out.resize(static_cast<std::size_t>(count) * 2);
         int written = platform::utf16_to_cp932(units.data(), count, reinterpret_cast<char *>(out.data()),
                                                static_cast<int>(out.size()));
-        if (written <= 0) return false;
+        if (written <= 0) return "cannot be written in Shift_JIS";
         out.resize(static_cast<std::size_t>(written));
-        return true;
+        return {};
+    }
+    if (code_set == code_set_euc_jp && platform::utf16_to_eucjp(units.data(), count, nullptr, 0) <= 0) {
+        return "cannot be written in EUC-JP";
     }
     units.resize(static_cast<std::size_t>(count));
     for (char16_t unit : units) {
         out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
         out.push_back(static_cast<std::uint8_t>(unit >> 8));
     }
-    return true;
+    return {};
 }
 
 std::string too_long(std::size_t need, bool shift_jis) {
@@ -45,15 +55,14 @@ std::string too_long(std::size_t need, bool shift_jis) {
 
 }  // namespace
 
-std::string encode_name(std::string_view utf8, name_kind kind, std::uint8_t layout, bool shift_jis,
+std::string encode_name(std::string_view utf8, name_kind kind, std::uint8_t layout, std::uint8_t code_set,
                         delivered_name &out) {
     out = delivered_name{};
     const bool national = kind == name_kind::national;
+    const bool shift_jis = code_set == code_set_shift_jis;
     std::vector<std::uint8_t> text;
     if (national) {
-        if (!national_bytes(utf8, shift_jis, text)) {
-            return shift_jis ? "cannot be written in Shift_JIS" : "cannot be written as UTF-16";
-        }
+        if (std::string fault = national_bytes(utf8, code_set, text); !fault.empty()) return fault;
     } else {
         text.assign(utf8.begin(), utf8.end());
     }

@@ -19,16 +19,18 @@ constexpr std::uint8_t layout_national = 0x00;
 constexpr std::uint8_t layout_single_byte = 0x80;
 constexpr std::uint8_t layout_counted = 0x01;
 
-// Writes the UTF-8 name in its layout into out. A single-byte name must be
-// ASCII (the caller checks). Returns "" on success, or what keeps the name
-// from being delivered whole: a character that Shift_JIS lacks, or a name
-// longer than its destination.
+// Writes the UTF-8 name in its layout into out, for the code set of the
+// read (fcr_parm_a byte 21). A single-byte name must be ASCII (the caller
+// checks). Returns "" on success, or what keeps the name from being delivered
+// whole: a character that Shift_JIS lacks (code set 4) or that has no EUC-JP
+// form for the record library to write (code set 3), or a name longer than
+// its destination.
 //
 // Plain layouts: the text, then a zero byte (single-byte or Shift_JIS text)
 // or a zero 16-bit unit (UTF-16LE); an empty name is two zero bytes.
 // Counted layout: length byte, flag byte (0 national, 1 single-byte), text;
 // an empty name is 00, flag, 00.
-std::string encode_name(std::string_view utf8, name_kind kind, std::uint8_t layout, bool shift_jis,
+std::string encode_name(std::string_view utf8, name_kind kind, std::uint8_t layout, std::uint8_t code_set,
                         delivered_name &out);
 
 }  // namespace pelkarin

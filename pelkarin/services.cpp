@@ -140,9 +140,8 @@ SERVICES_API int16_t SERVICES_CALL c_fcrmain(fcr_parm_a *a, fcr_parm_b *b, fcr_p
             return failure(result::bad_call, "c_fcrmain", "the parameter records are incomplete");
         }
         if (mode != 1) return failure(result::bad_call, "c_fcrmain", "the mode byte is not 1");
-        const bool shift_jis = a->code_set == 4;
         form_definition form;
-        read_outcome outcome = read_form_file(a->form_path, shift_jis, form);
+        read_outcome outcome = read_form_file(a->form_path, a->code_set, form);
         if (outcome.result != result::ok) {
             set_last_error(outcome.message);
             return outcome.result;

@@ -23,7 +23,7 @@ struct refusal {
 
 void expect_refused(const refusal &r) {
     pelkarin::form_definition form;
-    pelkarin::read_outcome got = pelkarin::read_form_text(r.json, "f.json", r.code_set == 4, form);
+    pelkarin::read_outcome got = pelkarin::read_form_text(r.json, "f.json", r.code_set, form);
     EXPECT_EQ(got.result, r.result) << r.json;
     EXPECT_EQ(got.message, r.message) << r.json;
 }
@@ -146,6 +146,12 @@ TEST(FormRefusal, NamesThatCannotBeDeliveredWhole) {
          R"(f.json:1:42: "record" is too long: it needs 100 bytes, the name store holds 99)", 4},
         {"{\"items\": [{\"level\": 1, \"name\": \"\xF0\xA0\xAE\xB7\"}]}", result::names_undeliverable,
          R"(f.json:1:33: item 1: "name" cannot be written in Shift_JIS)", 4},
+        // Code set 3 gets UTF-16LE names that the record library writes in
+        // EUC-JP: a character without an EUC-JP form would lose the name.
+        {"{\"items\": [{\"level\": 1, \"name\": \"\xE9\x87\x8E\xF0\xA0\xAE\xB7\"}]}", result::names_undeliverable,
+         R"(f.json:1:33: item 1: "name" cannot be written in EUC-JP)", 3},
+        {"{\"record\": \"\xC3\xA9\", \"items\": []}", result::names_undeliverable,
+         R"(f.json:1:12: "record" cannot be written in EUC-JP)", 3},
     };
     for (const refusal &r : rows) expect_refused(r);
 }
@@ -163,7 +169,7 @@ TEST(FormRefusal, InvalidJsonNamesThePlaceAndTheFault) {
     };
     for (const auto &r : rows) {
         pelkarin::form_definition form;
-        pelkarin::read_outcome got = pelkarin::read_form_text(r.json, "f.json", false, form);
+        pelkarin::read_outcome got = pelkarin::read_form_text(r.json, "f.json", 5, form);
         EXPECT_EQ(got.result, result::invalid_json) << r.json;
         EXPECT_EQ(got.message.rfind(r.prefix, 0), 0u) << r.json << "\n" << got.message;
         EXPECT_GT(got.message.size(), std::string(r.prefix).size()) << "the fault is described: " << r.json;
