@@ -1,7 +1,9 @@
 #include "generate/file_base_name.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "format/national_text.h"
 #include "interface/work_block.h"
 #include "platform/platform.h"
 
@@ -15,15 +17,6 @@ bool is_separator(char c) { return c == '\\' || c == ':' || c == '/'; }
 // followed by its second byte, else 1. A lead byte before the NUL counts 1.
 int ansi_char_length(const char *text) {
     return platform::is_ansi_lead_byte(static_cast<unsigned char>(text[0])) && text[1] != '\0' ? 2 : 1;
-}
-
-// Bytes of UTF-8 text that end on a character boundary within max.
-int utf8_boundary(const char *text, int length, int max) {
-    if (length <= max) return length;
-    int end = max;
-    // Step back over continuation bytes to the start of the cut character.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return end;
 }
 
 }  // namespace
@@ -61,7 +54,8 @@ void ansi_to_utf8_in_place(std::span<char> text, int length) {
     int units = 0, bytes = 0;
     if (length > 0) units = platform::ansi_to_utf16(text.data(), length, wide, ascii_name_size);
     if (units > 0) bytes = platform::utf16_to_utf8(wide, units, utf8, static_cast<int>(sizeof utf8));
-    int kept = utf8_boundary(utf8, bytes, static_cast<int>(text.size()) - 1);
+    // Whole characters only, with room for the NUL.
+    int kept = national_boundary(utf8, std::min(bytes, static_cast<int>(text.size()) - 1), RECCR_UTF8_LE);
     std::memcpy(text.data(), utf8, static_cast<size_t>(kept));
     text[static_cast<size_t>(kept)] = '\0';
 }

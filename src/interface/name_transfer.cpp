@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "format/national_text.h"
 #include "platform/platform.h"
 
 namespace travolen {
@@ -12,32 +13,6 @@ namespace {
 // A name from the scratch buffer holds at most this many UTF-16 units; the
 // stack buffers below serve it without touching the heap.
 constexpr uint32_t small_units = 64;
-
-// Bytes of the character that starts with this byte.
-uint32_t utf8_char_bytes(unsigned char lead) {
-    if (lead < 0xC0) return 1;
-    if (lead < 0xE0) return 2;
-    if (lead < 0xF0) return 3;
-    return 4;
-}
-
-uint32_t euc_jp_char_bytes(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead == 0x8F) return 3;  // JIS X 0212
-    return 2;                    // JIS X 0208 and half-width katakana (8E xx)
-}
-
-// The longest prefix of the text, in whole characters, that fits in room.
-uint32_t fit(const char *text, uint32_t length, uint32_t room, bool euc_jp) {
-    uint32_t kept = 0;
-    while (kept < length) {
-        auto lead = static_cast<unsigned char>(text[kept]);
-        uint32_t step = euc_jp ? euc_jp_char_bytes(lead) : utf8_char_bytes(lead);
-        if (kept + step > room || kept + step > length) break;
-        kept += step;
-    }
-    return kept;
-}
 
 // Converts units UTF-16LE units at text into dest (room bytes), as EUC-JP or
 // UTF-8, keeping whole characters only. Returns the bytes written.
@@ -63,7 +38,10 @@ uint32_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest,
     int count = static_cast<int>(units);
     int produced = euc_jp ? platform::utf16_to_eucjp(in, count, out, count * 3)
                           : platform::utf16_to_utf8(in, count, out, count * 3);
-    uint32_t kept = fit(out, static_cast<uint32_t>(std::max(produced, 0)), room, euc_jp);
+    // The whole characters that fit in room.
+    int length = std::max(produced, 0);
+    if (static_cast<uint32_t>(length) > room) length = static_cast<int>(room);
+    auto kept = static_cast<uint32_t>(national_boundary(out, length, euc_jp ? RECCR_EUC_JP : RECCR_UTF8_LE));
     std::memcpy(dest, out, kept);
     if (block != nullptr) platform::heap_free(block);
     return kept;
