@@ -222,21 +222,27 @@ TEST_F(walk, classification_in_mode_1) {
 // item that has none gets the one filler entry instead of "-MODE" alone.
 TEST_F(walk, attribute_entries_of_an_item_without_a_data_name) {
     const std::string filler = fixed({{12, "02"}, {16, "FILLER"}, {53, "PIC"}, {57, "X(3)."}});
-    struct row { const char *what; uint8_t national_names; std::string form_name; std::vector<std::string> lines; };
+    struct row {
+        const char *what; uint8_t data_class; const char *id; uint8_t national_names; std::string form_name;
+        std::vector<std::string> lines;
+    };
     const row rows[] = {
-        {"no item name", 0, "", {filler, fixed({{12, "02"}, {32, "PIC"}, {36, "X(3)."}})}},
-        {"no item name, no form name", 1, "", {filler, fixed({{12, "02"}, {25, "PIC"}, {29, "X(3)."}})}},
-        {"no item name, a form name", 1, sd::counted_single("NM"),
+        {"no item name", sd::alphanumeric, "", 0, "", {filler, fixed({{12, "02"}, {32, "PIC"}, {36, "X(3)."}})}},
+        {"no item name, no form name", sd::alphanumeric, "", 1, "",
+         {filler, fixed({{12, "02"}, {25, "PIC"}, {29, "X(3)."}})}},
+        {"no item name, a form name", sd::alphanumeric, "", 1, sd::counted_single("NM"),
          {fixed({{12, "02"}, {16, "NM-MODE"}, {53, "PIC"}, {57, "X."}}),
           fixed({{12, "02"}, {16, "NM-OPTION"}, {53, "PIC"}, {57, "X."}}),
           fixed({{12, "02"}, {16, "NM-COLOR"}, {53, "PIC"}, {57, "X."}}),
           fixed({{12, "02"}, {16, "NM"}, {25, "PIC"}, {29, "X(3)."}})}},
+        {"a filler item with a form name", sd::filler, "XX", 1, sd::counted_single("NM"),
+         {filler, fixed({{12, "02"}, {16, "FILLER"}, {25, "PIC"}, {29, "X(3)."}})}},
     };
     for (const row &r : rows) {
         sd::reset();
         form.header.attr_flags = 0x08;
         form.header.name_format = 0x01;
-        form.items = {item(1, sd::alphanumeric, 3).name(r.form_name)};
+        form.items = {item(1, r.data_class, 3, r.id).name(r.form_name)};
         ctl.attr_names = 1;
         ctl.national_names = r.national_names;
         EXPECT_EQ(item_lines(), r.lines) << r.what;
