@@ -6,7 +6,6 @@
 #include "format/line.h"
 #include "generate/file_base_name.h"
 #include "generate/item_reader.h"
-#include "generate/national_name.h"
 #include "interface/failure.h"
 #include "interface/work_block.h"
 
@@ -15,7 +14,7 @@ namespace travolen {
 int16_t emit_header_entry(reccr_ctl *ctl, char *page) {
     reccr_work *work = work_of(ctl);
     line_builder &b = work->builder;
-    load_national_name(ctl);
+    // The record's name from the form is in national_name since open.
     file_base_name(b.ascii_name, ctl->form_path != nullptr ? ctl->form_path : "");
     if (ctl->code_set == RECCR_UTF8_LE)
         ansi_to_utf8_in_place(b.ascii_name, static_cast<int>(std::strlen(b.ascii_name)));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "generate/national_name.h"
 #include "interface/failure.h"
 #include "interface/name_transfer.h"
 #include "platform/platform.h"
@@ -165,6 +166,9 @@ int16_t prepare_form(reccr_ctl *ctl, reccr_work *work) {
     // The control block learns the header's facts only from an open that succeeds.
     report_header(ctl, work->header);
     reset_generator(ctl, work);
+    // The record's name is taken now: reading the first item puts other names
+    // into the name store, and a failed first refill is tried again.
+    load_national_name(ctl);
     return 0;
 }
 

@@ -239,6 +239,35 @@ TEST_F(record_entry, longest_entry_fits_the_page) {
     }
 }
 
+// A failure while the first item is read leaves the record line undelivered;
+// the request after it writes the record entry again, still with the
+// record's own name, though the services' name buffer held other names since.
+TEST_F(record_entry, retried_after_a_failed_first_item_keeps_the_record_name) {
+    struct row { const char *what; uint8_t mode_flags; int failing_read; };
+    const row rows[] = {
+        {"the first read fails", 0x00, 1},
+        {"an item passed over, then a read fails", 0x40, 2},
+    };
+    for (const row &r : rows) {
+        sd::reset();
+        form.header.name_format = 0x01;
+        form.header.mode_flags = r.mode_flags;
+        form.record_name = sd::counted_national(u"受注");
+        form.items = {item(1, sd::alphanumeric, 1, "SKIP").type(0x41).name(sd::counted_national(u"漢")),
+                      item(1, sd::alphanumeric, 1, "A").type(0x02).field_len(1)};
+        if (r.mode_flags == 0) form.items.erase(form.items.begin());
+        form.returns(sd::call::frmditm, r.failing_read, -8);
+        ctl.national_names = 1;
+        open();
+        EXPECT_EQ(next(), -1) << r.what;
+        EXPECT_EQ(ctl.detail, RECCR_ACCESS_FAILED) << r.what;
+        std::string line;
+        ASSERT_EQ(next(&line), 0) << r.what;
+        EXPECT_EQ(line, fixed({{8, "01"}, {12, hex("E58F97 E6B3A8") + "."}})) << r.what;
+        close();
+    }
+}
+
 TEST_F(record_entry, form_without_items_fails_with_minus_24) {
     form.items.clear();
     for (uint8_t long_lines : {0, 1}) {
