@@ -244,7 +244,7 @@ Exit status:
      reported on standard error as a warning; the record is written all the
      same)
   1  the form could not be converted: one line on standard error names the
-     detail code, its meaning and what the form file is wrong in
+     detail code, its meaning and what is wrong in the form file
   2  wrong usage of the command
 )";
 }
