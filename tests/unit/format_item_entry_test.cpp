@@ -11,7 +11,16 @@ namespace {
 
 using sd::item;
 
-class item_entry : public form_test {};
+class item_entry : public form_test {
+protected:
+    // A control block with no options from an earlier pass of a loop.
+    void fresh_control_block() {
+        ctl = {};
+        ctl.form_path = "ORDER";
+        ctl.code_set = RECCR_UTF8_BE;
+        ctl.line_out = out;
+    }
+};
 
 // Short-name layout at level 2: PIC at 32, picture at 36, OCCURS at 60.
 TEST_F(item_entry, short_layout_columns) {
@@ -38,10 +47,7 @@ TEST_F(item_entry, long_layout_columns_in_both_line_modes) {
         form.items = {item(1, sd::alphanumeric, 10).name(sd::plain_single("CUSTNO")),
                       item(1, sd::alphanumeric, 4).name(sd::plain_single("CODE")).occurs(12),
                       item(1, sd::group, 0).name(sd::plain_single("GRUP"))};
-        ctl = {};
-        ctl.form_path = "ORDER";
-        ctl.code_set = RECCR_UTF8_BE;
-        ctl.line_out = out;
+        fresh_control_block();
         ctl.national_names = 1;
         ctl.long_lines = long_lines;
         auto make = long_lines ? long_line : fixed;
@@ -113,10 +119,7 @@ TEST_F(item_entry, national_name_takes_its_own_line) {
         form.header.name_format = 0x01;
         form.items = {item(1, sd::national, 10).name(sd::counted_national(u"顧客")).occurs(3),
                       item(1, sd::group, 0).name(sd::counted_national(u"顧客"))};
-        ctl = {};
-        ctl.form_path = "ORDER";
-        ctl.code_set = RECCR_UTF8_BE;
-        ctl.line_out = out;
+        fresh_control_block();
         ctl.national_names = 1;
         ctl.long_lines = long_lines;
         auto make = long_lines ? long_line : fixed;
@@ -210,10 +213,7 @@ TEST_F(item_entry, national_pair) {
     for (uint8_t long_lines : {0, 1}) {
         sd::reset();
         form.items = {item(1, sd::national, 10, "KANA").occurs(2), item(1, sd::alphanumeric, 1, "NEXT")};
-        ctl = {};
-        ctl.form_path = "ORDER";
-        ctl.code_set = RECCR_UTF8_BE;
-        ctl.line_out = out;
+        fresh_control_block();
         ctl.split_national = 1;
         ctl.long_lines = long_lines;
         auto make = long_lines ? long_line : fixed;
