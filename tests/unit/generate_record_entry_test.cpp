@@ -176,6 +176,14 @@ TEST_F(record_entry, period_after_column_72_moves_to_the_next_line) {
     EXPECT_EQ(o.lines[2], fixed({{12, "02"}, {16, "A"}, {32, "PIC"}, {36, "X(1)."}}));
 }
 
+// The text of a data-name continued over the first count lines: width
+// bytes of each from column 12, joined.
+std::string continued_text(const std::vector<std::string> &lines, size_t count, size_t width) {
+    std::string joined;
+    for (size_t i = 0; i < count; ++i) joined += lines[i].substr(11, width);
+    return joined;
+}
+
 // A file name as long as the name area allows is continued over as many
 // lines as it needs; a longer one is cut to the area.
 TEST_F(record_entry, longest_file_name_is_continued_whole) {
@@ -193,15 +201,14 @@ TEST_F(record_entry, longest_file_name_is_continued_whole) {
         // last one with 50 bytes and the period); 239 on long lines (4 lines).
         size_t record_lines = long_lines ? 4 : 13;
         ASSERT_EQ(o.lines.size(), record_lines + 1);
-        std::string joined;
         for (size_t i = 0; i < record_lines; ++i) {
             const std::string &line = o.lines[i];
             EXPECT_EQ(line.substr(0, 11), i == 0 ? std::string("       01  ") : std::string("      -    ")) << i;
             if (!long_lines) {
                 EXPECT_EQ(line.substr(72), std::string(8, ' ')) << i;
             }
-            joined += line.substr(11, (long_lines ? 239 : 61));
         }
+        std::string joined = continued_text(o.lines, record_lines, long_lines ? 239 : 61);
         EXPECT_EQ(joined.substr(0, 782), name.substr(0, 782));
         EXPECT_EQ(joined.substr(782, 1), ".");
         close();
@@ -230,8 +237,7 @@ TEST_F(record_entry, longest_entry_fits_the_page) {
         size_t record_lines = long_lines ? 5 : 16;
         size_t width = long_lines ? 239 : 61;
         ASSERT_GE(o.lines.size(), record_lines);
-        std::string joined;
-        for (size_t i = 0; i < record_lines; ++i) joined += o.lines[i].substr(11, width);
+        std::string joined = continued_text(o.lines, record_lines, width);
         EXPECT_EQ(joined.substr(0, 962), prefix + "-" + name) << int(long_lines);
         std::string tail = name.substr(long_lines ? 776 : 735) + ".";
         EXPECT_EQ(o.lines[record_lines - 1].substr(0, 11 + tail.size()), "      -    " + tail) << int(long_lines);
