@@ -8,7 +8,7 @@
 #include "national_prefix.h"
 #include "options.h"
 #include "output_file.h"
-#include "pelkarin/pelkarin.h"
+#include "pelkarin.h"
 #include "travolen.h"
 
 #ifndef TRAVOLEN_VERSION

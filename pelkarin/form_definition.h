@@ -13,7 +13,7 @@ namespace pelkarin {
 
 // Room for a delivered name: the record library's name store (Shift_JIS,
 // code set 4) or its zero-filled 93-byte name buffer (every other code set).
-constexpr int name_store_capacity = 99;
+constexpr int name_store_capacity = NAME_STORE_SIZE;
 constexpr int name_buffer_capacity = NAME_BUFFER_SIZE;
 
 // A name in its layout, exactly the bytes written to the name destination.

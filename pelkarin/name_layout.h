@@ -15,9 +15,9 @@ namespace pelkarin {
 enum class name_kind : unsigned char { national, single_byte };
 
 // Header byte 14.
-constexpr std::uint8_t layout_national = 0x00;
-constexpr std::uint8_t layout_single_byte = 0x80;
-constexpr std::uint8_t layout_counted = 0x01;
+constexpr std::uint8_t layout_national = NAME_FORMAT_NATIONAL;
+constexpr std::uint8_t layout_single_byte = NAME_FORMAT_SINGLE_BYTE;
+constexpr std::uint8_t layout_counted = NAME_FORMAT_COUNTED;
 
 // Writes the UTF-8 name in its layout into out, for the code set of the
 // read (fcr_parm_a byte 21). A single-byte name must be ASCII (the caller

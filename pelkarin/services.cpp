@@ -18,8 +18,8 @@ namespace pelkarin {
 
 namespace {
 
-constexpr char access_module[] = "DORVANEX.DLL";
-constexpr std::size_t module_name_size = 64;
+constexpr char access_module[] = SERVICES_ACCESS_MODULE;
+constexpr std::size_t module_name_size = SERVICES_MODULE_NAME_SIZE;
 
 // Length of a name in the 64-byte module-name buffer, which need not end in a NUL.
 std::size_t module_name_length(const char *name) {

@@ -3,7 +3,7 @@
 #include "format/data_name.h"
 #include "format/line.h"
 #include "format/text.h"
-#include "interface/work_block.h"
+#include "state/work_block.h"
 
 namespace travolen {
 

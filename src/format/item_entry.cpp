@@ -4,7 +4,7 @@
 #include "format/line.h"
 #include "format/picture.h"
 #include "format/text.h"
-#include "interface/work_block.h"
+#include "state/work_block.h"
 
 namespace travolen {
 

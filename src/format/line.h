@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "interface/work_block.h"
+#include "state/work_block.h"
 
 namespace travolen {
 

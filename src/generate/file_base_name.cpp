@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "format/national_text.h"
-#include "interface/work_block.h"
+#include "state/work_block.h"
 #include "platform/platform.h"
 
 namespace travolen {

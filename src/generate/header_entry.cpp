@@ -6,8 +6,8 @@
 #include "format/line.h"
 #include "generate/file_base_name.h"
 #include "generate/item_reader.h"
-#include "interface/failure.h"
-#include "interface/work_block.h"
+#include "state/failure.h"
+#include "state/work_block.h"
 
 namespace travolen {
 

@@ -3,8 +3,8 @@
 #include "format/text.h"
 #include "generate/level_map.h"
 #include "generate/national_name.h"
-#include "interface/failure.h"
-#include "interface/name_transfer.h"
+#include "state/failure.h"
+#include "generate/name_transfer.h"
 
 namespace travolen {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "interface/work_block.h"
+#include "state/work_block.h"
 
 namespace travolen {
 

@@ -4,8 +4,8 @@
 
 #include "format/text.h"
 #include "generate/page_fill.h"
-#include "interface/failure.h"
-#include "interface/work_block.h"
+#include "state/failure.h"
+#include "state/work_block.h"
 
 namespace travolen {
 

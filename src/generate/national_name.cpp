@@ -4,7 +4,7 @@
 
 #include "format/national_text.h"
 #include "format/text.h"
-#include "interface/work_block.h"
+#include "state/work_block.h"
 
 namespace travolen {
 
@@ -15,7 +15,7 @@ namespace {
 // the name store has behind its two leading bytes.
 constexpr int plain_national_max = 24;
 constexpr int plain_single_byte_max = 48;
-constexpr int counted_text_max = name_store_size - 2;
+constexpr int counted_text_max = NAME_STORE_SIZE - 2;
 
 }  // namespace
 

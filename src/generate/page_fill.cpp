@@ -10,8 +10,8 @@
 #include "format/text.h"
 #include "generate/header_entry.h"
 #include "generate/item_reader.h"
-#include "interface/failure.h"
-#include "interface/work_block.h"
+#include "state/failure.h"
+#include "state/work_block.h"
 
 namespace travolen {
 

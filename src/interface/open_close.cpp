@@ -3,15 +3,15 @@
 #include <cstring>
 
 #include "generate/national_name.h"
-#include "interface/failure.h"
-#include "interface/name_transfer.h"
+#include "state/failure.h"
+#include "generate/name_transfer.h"
 #include "platform/platform.h"
 
 namespace travolen {
 
 // Filled at compile time: every open hands the services the same bytes, and
 // nothing writes them at run time.
-constexpr char module_name[64] = "DORVANEX.DLL";
+constexpr char module_name[SERVICES_MODULE_NAME_SIZE] = SERVICES_ACCESS_MODULE;
 
 namespace {
 

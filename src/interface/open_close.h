@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "interface/work_block.h"
+#include "state/work_block.h"
 #include "travolen.h"
 
 namespace travolen {
@@ -28,7 +28,7 @@ int16_t release_work(reccr_ctl *ctl);
 
 // The access module's file name, 64 bytes, zero-padded. Constant, so that
 // opens on different control blocks may run at the same time.
-extern const char module_name[64];
+extern const char module_name[SERVICES_MODULE_NAME_SIZE];
 
 }  // namespace travolen
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "interface/work_block.h"
+#include "state/work_block.h"
 
 namespace services_double {
 
@@ -69,7 +69,7 @@ void deliver_name(call_record &r, const form_block *form, char *buffer, const st
     r.name_is_store = work != nullptr && buffer == work->name_store;
     if (buffer == nullptr) return;
     std::memcpy(r.name_before.data(), buffer, r.name_before.size());
-    std::size_t room = r.name_is_store ? travolen::name_store_size : NAME_BUFFER_SIZE;
+    std::size_t room = r.name_is_store ? NAME_STORE_SIZE : NAME_BUFFER_SIZE;
     std::memcpy(buffer, raw.data(), std::min(room, raw.size()));
 }
 

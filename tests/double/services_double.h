@@ -118,7 +118,7 @@ struct call_record {
 
     const access_block *access_ptr = nullptr;
     access_block access{};
-    std::array<unsigned char, 64> module_name{};  // the 64 bytes behind access.module_name
+    std::array<unsigned char, SERVICES_MODULE_NAME_SIZE> module_name{};  // the bytes behind access.module_name
 
     const fcr_parm_a *parm_a_ptr = nullptr;
     fcr_parm_a parm_a{};

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "interface/work_block.h"
+#include "state/work_block.h"
 #include "travolen.h"
 
 namespace format_test {

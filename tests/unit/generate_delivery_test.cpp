@@ -8,7 +8,7 @@
 
 #include "generate/line_delivery.h"
 #include "generate_form.h"
-#include "interface/work_block.h"
+#include "state/work_block.h"
 #include "support/counting_heap.h"
 
 namespace generate_test {

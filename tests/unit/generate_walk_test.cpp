@@ -4,7 +4,7 @@
 
 #include "generate/level_map.h"
 #include "generate_form.h"
-#include "interface/work_block.h"
+#include "state/work_block.h"
 
 namespace generate_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/name_transfer.h"
+#include "generate/name_transfer.h"
 #include "support/form_fixture.h"
 
 namespace {

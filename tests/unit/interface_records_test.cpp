@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "interface/work_block.h"
+#include "state/work_block.h"
 #include "support/form_fixture.h"
 
 namespace {

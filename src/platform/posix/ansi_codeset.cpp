@@ -1,4 +1,4 @@
-#include "platform/posix/ansi_codeset.h"
+#include "posix/ansi_codeset.h"
 
 #include <langinfo.h>
 #include <strings.h>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix/ansi_codeset.h"
+#include "posix/ansi_codeset.h"
 
 namespace travolen::platform {
 

@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "platform/platform.h"
-#include "platform/posix/ansi_codeset.h"
+#include "posix/ansi_codeset.h"
 
 namespace travolen::platform {
 

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "interface/work_block.h"
+#include "state/work_block.h"
 #include "travolen.h"
 
 namespace travolen {

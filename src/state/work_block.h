@@ -24,7 +24,6 @@ constexpr int page_size = page_lines * long_slot;
 constexpr int ascii_name_size = 783;
 constexpr int national_name_size = 167;
 constexpr int prefix_text_size = 180;
-constexpr int name_store_size = 99;
 constexpr int level_map_size = 48;
 
 // The generator's state and work texts.
@@ -68,7 +67,7 @@ struct reccr_work {
     form_header header;
     item_info item;
     line_builder builder;
-    char name_store[name_store_size];  // record name after open, then the last item's name
+    char name_store[NAME_STORE_SIZE];  // record name after open, then the last item's name
     int16_t page_fill;       // bytes of the page filled by the last refill
     int16_t page_pos;        // offset of the next line to hand out
     char page_buffer[page_size];

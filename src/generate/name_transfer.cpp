@@ -1,4 +1,4 @@
-#include "interface/name_transfer.h"
+#include "generate/name_transfer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,7 +72,7 @@ void transfer_name(const reccr_ctl *ctl, reccr_work *work, const char *scratch) 
         uint32_t length = 0;
         if (scratch[0] != 0 || scratch[1] != 0) {
             // Room for the text and its NUL.
-            constexpr uint32_t room = name_store_size - 1;
+            constexpr uint32_t room = NAME_STORE_SIZE - 1;
             if (format == NAME_FORMAT_NATIONAL) {
                 uint32_t bytes = wide_length(scratch, NAME_BUFFER_SIZE);
                 length = convert_wide(scratch, bytes / 2, euc_jp, store, room);
@@ -95,7 +95,7 @@ void transfer_name(const reccr_ctl *ctl, reccr_work *work, const char *scratch) 
     }
     // Neither the delivered text nor the stored one may pass its area.
     constexpr uint32_t text_in_buffer = NAME_BUFFER_SIZE - 2;
-    constexpr uint32_t text_in_store = name_store_size - 2;
+    constexpr uint32_t text_in_store = NAME_STORE_SIZE - 2;
     uint32_t length = std::min<uint32_t>(declared, text_in_buffer);
     if (flag == 0) {
         length = convert_wide(scratch + 2, length / 2, euc_jp, store + 2, text_in_store);

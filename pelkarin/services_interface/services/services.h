@@ -1,6 +1,7 @@
-// The form-definition services: the records passed to them and their nine
-// functions, imported by name from the services library (libpelkarin.so.1,
-// PELKARIN.dll). Every record is a plain C struct in the services' field
+// The form-definition services' interface: the records passed to them, the
+// sizes both sides rely on and their nine functions, exported by the services
+// library (libpelkarin.so.1, PELKARIN.dll) and imported by name by the record
+// library. Every record is a plain C struct in the services' field
 // order; the reserved bytes are declared, natural alignment does the rest.
 // The 32-bit offsets are the services' interface; the 64-bit ones follow
 // from the same declarations. Both are pinned below.
@@ -33,7 +34,7 @@ extern "C" {
 // Passed to every service call.
 struct access_block {
     int32_t access_param;     // from the control block
-    const char *module_name;  // 64 bytes: "DORVANEX.DLL" and zeros
+    const char *module_name;  // SERVICES_MODULE_NAME_SIZE bytes: SERVICES_ACCESS_MODULE and zeros
     int32_t zero;             // 0
     uint8_t one;              // 1
     uint8_t reserved[11];     // not written by the record library
@@ -141,11 +142,18 @@ enum {
     HEADER_MODE2 = 0x40,
     NAME_FORMAT_NATIONAL = 0x00,
     NAME_FORMAT_SINGLE_BYTE = 0x80,
+    NAME_FORMAT_COUNTED = 0x01,  // what the services write; any other byte reads as counted too
     ITEM_SIGNED = 0x1000
 };
 
-// Size of the scratch buffer that receives a name for code sets other than 4.
-enum { NAME_BUFFER_SIZE = 93 };
+// Where a name is delivered: the record library's name store for code set 4
+// (Shift_JIS), its zero-filled scratch buffer for every other code set.
+enum { NAME_STORE_SIZE = 99, NAME_BUFFER_SIZE = 93 };
+
+// The one access module the services know, and the size of the buffer that
+// access_block.module_name points at (zero-filled behind the name).
+#define SERVICES_ACCESS_MODULE "DORVANEX.DLL"
+enum { SERVICES_MODULE_NAME_SIZE = 64 };
 
 SERVICES_API int16_t SERVICES_CALL c_frmloadacs(struct access_block *access);
 SERVICES_API int16_t SERVICES_CALL c_frmdelacs(struct access_block *access);

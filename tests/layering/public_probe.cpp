@@ -1,0 +1,8 @@
+// Compiled against the public targets only. Without PROBE_HEADER it must
+// build; with it, the compiler must fail to find that header.
+#include "platform/platform.h"
+#include "pelkarin.h"
+#include "travolen.h"
+#ifdef PROBE_HEADER
+#include PROBE_HEADER
+#endif
