@@ -22,13 +22,24 @@ constexpr const char *utf8_suffixes[3] = {"\xEF\xBC\x8D\xE8\xA1\xA8\xE7\xA4\xBA"
                                           "\xEF\xBC\x8D\xE5\xBC\xB7\xE8\xAA\xBF",
                                           "\xEF\xBC\x8D\xE8\x89\xB2"};
 
-const char *national_suffix_text(int attr, uint8_t code_set) {
+// Index of a named attribute entry in the suffix tables.
+int suffix_index(attribute_step step) { return static_cast<int>(step) - static_cast<int>(attribute_step::mode); }
+
+const char *national_suffix_text(attribute_step step, uint8_t code_set) {
     switch (code_set) {
-    case RECCR_EUC_JP: return euc_suffixes[attr - 1];
-    case RECCR_SHIFT_JIS: return sjis_suffixes[attr - 1];
+    case RECCR_EUC_JP: return euc_suffixes[suffix_index(step)];
+    case RECCR_SHIFT_JIS: return sjis_suffixes[suffix_index(step)];
     case RECCR_UTF8_BE:
-    case RECCR_UTF8_LE: return utf8_suffixes[attr - 1];
+    case RECCR_UTF8_LE: return utf8_suffixes[suffix_index(step)];
     default: return nullptr;
+    }
+}
+
+attribute_step next_named_step(attribute_step step) {
+    switch (step) {
+    case attribute_step::mode: return attribute_step::option;
+    case attribute_step::option: return attribute_step::color;
+    default: return attribute_step::none;
     }
 }
 
@@ -37,16 +48,16 @@ const char *national_suffix_text(int attr, uint8_t code_set) {
 uint16_t emit_attribute_entry(reccr_ctl *ctl, char *page) {
     line_builder &b = work_of(ctl)->builder;
     char *pos = place_level(page, b.level);
-    if (b.attr_pending >= 4) {
+    if (b.attr_pending == attribute_step::filler3 || b.attr_pending == attribute_step::filler5) {
         copy_n(pos, "FILLER", 6);
         copy_n(b.line + pic_offset, "PIC", 3);
-        copy_n(b.line + pic_offset + 4, b.attr_pending == 4 ? "X(3)." : "X(5).", 5);
+        copy_n(b.line + pic_offset + 4, b.attr_pending == attribute_step::filler3 ? "X(3)." : "X(5).", 5);
         if (b.long_lines) b.line[pic_offset + 9] = '\0';
-        b.attr_pending = 0;
+        b.attr_pending = attribute_step::none;
         return b.produced;
     }
 
-    b.suffix_a = ascii_suffixes[b.attr_pending - 1];
+    b.suffix_a = ascii_suffixes[suffix_index(b.attr_pending)];
     // Without national text in the code set the suffix stays as the item
     // entry before left it: none.
     if (const char *national = national_suffix_text(b.attr_pending, ctl->code_set)) b.suffix_j = national;
@@ -56,7 +67,7 @@ uint16_t emit_attribute_entry(reccr_ctl *ctl, char *page) {
     b.line[pic_offset + 4] = 'X';
     b.line[pic_offset + 5] = '.';
     if (b.long_lines) b.line[pic_offset + 6] = '\0';
-    b.attr_pending = static_cast<int8_t>((b.attr_pending + 1) % 4);
+    b.attr_pending = next_named_step(b.attr_pending);
     return b.produced;
 }
 

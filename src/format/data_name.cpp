@@ -23,8 +23,8 @@ bool continue_name(line_builder &b, char *&pos) {
 
 bool is_kind_mismatch(const reccr_ctl *ctl, const line_builder &b) {
     if (ctl->national_names != 1) return ctl->prefix_national == 1;
-    if (b.name_kind == 'J') return ctl->prefix_national == 0;
-    if (b.name_kind == 'A') return ctl->prefix_national == 1;
+    if (b.name_kind == form_name_kind::national) return ctl->prefix_national == 0;
+    if (b.name_kind == form_name_kind::single_byte) return ctl->prefix_national == 1;
     return false;
 }
 
@@ -87,12 +87,12 @@ char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {
         pos = put_joining_hyphen(ctl, b, pos);
     }
 
-    if (ctl->national_names == 1 && b.name_kind == 'J') {
+    if (ctl->national_names == 1 && b.name_kind == form_name_kind::national) {
         pos = put_national_text(b, pos, b.name_j, ctl->code_set);
         if (b.suffix_j != nullptr) pos = put_national_text(b, pos, b.suffix_j, ctl->code_set);
     } else {
         // A single-byte name that the form gives stands in the national area.
-        if (ctl->national_names == 1 && b.name_kind == 'A') b.name_a = b.name_j;
+        if (ctl->national_names == 1 && b.name_kind == form_name_kind::single_byte) b.name_a = b.name_j;
         pos = put_ascii_text(b, pos, b.name_a);
         if (b.suffix_a != nullptr) pos = put_ascii_text(b, pos, b.suffix_a);
     }

@@ -36,13 +36,13 @@ uint16_t put_item_entry(reccr_ctl *ctl, char *entry_line) {
     }
 
     bool long_layout = ctl->national_names == 1 || ctl->prefix_len != 0;
-    bool has_picture = b.pic_class != 'G';
+    bool has_picture = b.pic_class != picture_class::group;
     int pic_offset = long_layout ? long_layout_pic : short_layout_pic;
     bool moved = false;
     // A national data-name stands alone on its line; its clauses follow on
     // the next one, which holds nothing yet: they are placed from the name's
     // column, not from where the name ended on the line before.
-    if (long_layout && b.line == entry_line && b.name_kind == 'J' && (has_picture || b.occurs != 0)) {
+    if (long_layout && b.line == entry_line && b.name_kind == form_name_kind::national && (has_picture || b.occurs != 0)) {
         break_line(b, pos, 0);
         pos = b.line + b.name_col;
         moved = true;
@@ -58,16 +58,16 @@ uint16_t put_item_entry(reccr_ctl *ctl, char *entry_line) {
 
 uint16_t emit_item_entry(reccr_ctl *ctl, char *page) {
     line_builder &b = work_of(ctl)->builder;
-    --b.item_state;
+    b.item_state = item_status::used;
     b.suffix_a = nullptr;
     b.suffix_j = nullptr;
-    if (b.pic_class == 'N' && ctl->split_national == 1) {
+    if (b.pic_class == picture_class::national && ctl->split_national == 1) {
         // A group entry that bears the name and the OCCURS clause, with a
         // FILLER child one level deeper that holds the national picture.
-        b.pic_class = 'G';
+        b.pic_class = picture_class::group;
         put_item_entry(ctl, page);
         b.ascii_name[0] = ' ';
-        b.pic_class = 'N';
+        b.pic_class = picture_class::national;
         b.occurs = 0;
         ++b.level;
         if (start_next_line(b)) put_item_entry(ctl, b.line);
@@ -75,9 +75,9 @@ uint16_t emit_item_entry(reccr_ctl *ctl, char *page) {
     } else {
         put_item_entry(ctl, page);
     }
-    if (b.occurs_state == 2) {
+    if (b.occurs_state == occurs_wrapper::open) {
         --b.level;
-        b.occurs_state = 0;
+        b.occurs_state = occurs_wrapper::none;
     }
     return b.produced;
 }

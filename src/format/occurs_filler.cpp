@@ -13,7 +13,7 @@ uint16_t emit_occurs_filler(char *page, line_builder &b) {
     *pos++ = '.';
     if (b.long_lines) *pos = '\0';
     b.occurs = 0;
-    b.occurs_state = 2;
+    b.occurs_state = occurs_wrapper::open;
     return b.produced;
 }
 

@@ -27,8 +27,8 @@ char *put_picture(line_builder &b, int pic_offset) {
     copy_n(b.line + pic_offset, "PIC", 3);
     char *pos = b.line + pic_offset + 4;
     switch (b.pic_class) {
-    case 'X':
-    case 'N': return put_repeated_symbol(pos, b.digits, b.pic_class);
+    case picture_class::alphanumeric: return put_repeated_symbol(pos, b.digits, 'X');
+    case picture_class::national: return put_repeated_symbol(pos, b.digits, 'N');
     default: return put_numeric_picture(pos, b.is_signed != 0, b.digits, b.scale);
     }
 }

@@ -10,11 +10,6 @@ namespace travolen {
 
 namespace {
 
-// An item that was read but whose level cannot be mapped. It stays the
-// current item, so that every further request meets the same failure
-// instead of writing the entry of the item before it.
-constexpr int8_t item_unmapped = 3;
-
 int low_nibble(uint8_t byte) { return byte & 0x0F; }
 int high_nibble(uint8_t byte) { return byte >> 4; }
 
@@ -27,37 +22,42 @@ int retrieval_mode(const reccr_ctl *ctl, const reccr_work *work) {
 void apply_mode2_filter(reccr_work *work) {
     line_builder &b = work->builder;
     const item_info &item = work->item;
-    if (high_nibble(item.item_type) != 4) b.item_state = 2;
+    if (high_nibble(item.item_type) != 4) b.item_state = item_status::pending;
     switch (low_nibble(item.item_type)) {
     case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 10:
         break;
     case 14:
-        if (low_nibble(item.type_detail) != 1) b.item_state = 0;
+        if (low_nibble(item.type_detail) != 1) b.item_state = item_status::none;
         break;
     default:
-        b.item_state = 0;
+        b.item_state = item_status::none;
         break;
     }
 }
 
-char mode1_class(const reccr_ctl *ctl, const item_info &item, line_builder &b) {
+// Items of type 8 are numeric unless the caller asks for alphanumeric ones.
+picture_class type8_class(const reccr_ctl *ctl) {
+    return ctl->kind8_alnum == 1 ? picture_class::alphanumeric : picture_class::numeric;
+}
+
+picture_class mode1_class(const reccr_ctl *ctl, const item_info &item, line_builder &b) {
     switch (item.data_class) {
-    case 1: return low_nibble(item.item_type) == 8 && ctl->kind8_alnum == 1 ? 'X' : 'Z';
-    case 2: return 'N';
-    case 16: return 'G';
+    case 1: return low_nibble(item.item_type) == 8 ? type8_class(ctl) : picture_class::numeric;
+    case 2: return picture_class::national;
+    case 16: return picture_class::group;
     case 32:
         b.ascii_name[0] = ' ';  // written as FILLER
-        return 'X';
-    default: return 'X';
+        return picture_class::alphanumeric;
+    default: return picture_class::alphanumeric;
     }
 }
 
-char mode2_class(const reccr_ctl *ctl, const item_info &item) {
+picture_class mode2_class(const reccr_ctl *ctl, const item_info &item) {
     switch (low_nibble(item.item_type)) {
-    case 1: return 'Z';
-    case 3: return 'N';
-    case 8: return ctl->kind8_alnum == 1 ? 'X' : 'Z';
-    default: return 'X';
+    case 1: return picture_class::numeric;
+    case 3: return picture_class::national;
+    case 8: return type8_class(ctl);
+    default: return picture_class::alphanumeric;
     }
 }
 
@@ -65,17 +65,19 @@ int16_t classify(reccr_ctl *ctl, reccr_work *work) {
     line_builder &b = work->builder;
     const item_info &item = work->item;
     if (map_level(b, item.raw_level) < 0) {
-        b.item_state = item_unmapped;
+        // It stays the current item, so that every further request meets the
+        // same failure instead of writing the entry of the item before it.
+        b.item_state = item_status::unmapped;
         return fail(ctl, RECCR_BAD_LEVEL);
     }
-    b.item_state = 2;
+    b.item_state = item_status::pending;
     copy_token(b.ascii_name, item.item_name, sizeof item.item_name);
     b.occurs = item.occurs_count;
     b.digits = work->item_mode == 2 ? item.field_len : item.data_len;
     b.scale = item.decimals;
     b.is_signed = (item.item_flags & ITEM_SIGNED) != 0 ? 1 : 0;
     b.pic_class = work->item_mode == 2 ? mode2_class(ctl, item) : mode1_class(ctl, item, b);
-    if (b.pic_class == 'N') b.digits = static_cast<uint16_t>(b.digits / 2);
+    if (b.pic_class == picture_class::national) b.digits = static_cast<uint16_t>(b.digits / 2);
     return 1;
 }
 
@@ -85,7 +87,7 @@ int16_t classify(reccr_ctl *ctl, reccr_work *work) {
 // data-name.
 bool has_data_name(const reccr_ctl *ctl, const line_builder &b) {
     if (b.ascii_name[0] == ' ') return false;  // written as FILLER
-    if (ctl->national_names == 1 && b.name_kind != 0) return true;
+    if (ctl->national_names == 1 && b.name_kind != form_name_kind::none) return true;
     return b.ascii_name[0] != '\0';
 }
 
@@ -95,22 +97,22 @@ bool has_data_name(const reccr_ctl *ctl, const line_builder &b) {
 void plan_entries(const reccr_ctl *ctl, reccr_work *work) {
     line_builder &b = work->builder;
     uint8_t flags = work->header.attr_flags;
-    b.attr_pending = 0;
+    b.attr_pending = attribute_step::none;
     // A wrapper planned for an item that was then dropped unwritten must not
     // be carried over to the next item.
-    b.occurs_state = 0;
-    if (b.pic_class == 'G' || (flags & HEADER_ATTR_SUPPRESSED) != 0) return;
+    b.occurs_state = occurs_wrapper::none;
+    if (b.pic_class == picture_class::group || (flags & HEADER_ATTR_SUPPRESSED) != 0) return;
     switch (flags & (HEADER_ATTR_PRESENT | HEADER_ATTR_FIVE)) {
     case HEADER_ATTR_PRESENT:
-        b.attr_pending = ctl->attr_names == 1 && has_data_name(ctl, b) ? 1 : 4;
+        b.attr_pending = ctl->attr_names == 1 && has_data_name(ctl, b) ? attribute_step::mode : attribute_step::filler3;
         break;
     case HEADER_ATTR_PRESENT | HEADER_ATTR_FIVE:
-        b.attr_pending = 5;
+        b.attr_pending = attribute_step::filler5;
         break;
     default:
         return;
     }
-    if (b.occurs != 0) b.occurs_state = 3;
+    if (b.occurs != 0) b.occurs_state = occurs_wrapper::due;
 }
 
 }  // namespace
@@ -119,7 +121,7 @@ int16_t read_item(reccr_ctl *ctl, line_builder &b) {
     reccr_work *work = work_of(ctl);
     char scratch[NAME_BUFFER_SIZE];
     for (;;) {
-        if (b.item_state == 2 || b.item_state == item_unmapped) return classify(ctl, work);
+        if (b.item_state == item_status::pending || b.item_state == item_status::unmapped) return classify(ctl, work);
         int16_t checked = c_frflvchk(2, 1, &work->access);
         if (checked != 1) return fail_service(ctl, checked, RECCR_SERVICE_FAILED);
         int mode = retrieval_mode(ctl, work);
@@ -129,7 +131,7 @@ int16_t read_item(reccr_ctl *ctl, line_builder &b) {
         transfer_name(ctl, work, scratch);
         switch (result) {
         case 1: case 2: case 3:
-            if (mode == 1) b.item_state = 2;
+            if (mode == 1) b.item_state = item_status::pending;
             else apply_mode2_filter(work);
             break;
         case -1:
@@ -155,7 +157,8 @@ int16_t skip_leading_items(reccr_ctl *ctl) {
     reccr_work *work = work_of(ctl);
     line_builder &b = work->builder;
     while (work->item.position < work->header.first_position) {
-        --b.item_state;
+        // The item fetched last is passed over unwritten.
+        b.item_state = item_status::used;
         int16_t fetched = fetch_item(ctl);
         if (fetched <= 0) return fetched;
     }

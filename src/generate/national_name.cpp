@@ -25,28 +25,28 @@ void load_national_name(const reccr_ctl *ctl) {
     const char *store = work->name_store;
     const char *text = store;
     int max;
-    char kind;
+    form_name_kind kind;
     switch (work->header.name_format) {
     case NAME_FORMAT_NATIONAL:
         max = plain_national_max;
-        kind = 'J';
+        kind = form_name_kind::national;
         break;
     case NAME_FORMAT_SINGLE_BYTE:
         max = plain_single_byte_max;
-        kind = 'A';
+        kind = form_name_kind::single_byte;
         break;
     default:
         text = store + 2;
         max = std::min<int>(static_cast<unsigned char>(store[0]), counted_text_max);
-        kind = store[1] == 0 ? 'J' : 'A';
+        kind = store[1] == 0 ? form_name_kind::national : form_name_kind::single_byte;
         break;
     }
     max = std::min(max, national_name_size - 1);
     char *end = copy_token(b.national_name, text, static_cast<uint16_t>(max));
     int length = static_cast<int>(end - b.national_name);
     // A limit that falls inside a national character cuts before it.
-    if (kind == 'J') b.national_name[national_boundary(b.national_name, length, ctl->code_set)] = '\0';
-    b.name_kind = b.national_name[0] == '\0' ? 0 : kind;
+    if (kind == form_name_kind::national) b.national_name[national_boundary(b.national_name, length, ctl->code_set)] = '\0';
+    b.name_kind = b.national_name[0] == '\0' ? form_name_kind::none : kind;
 }
 
 }  // namespace travolen

@@ -26,6 +26,53 @@ constexpr int national_name_size = 167;
 constexpr int prefix_text_size = 180;
 constexpr int level_map_size = 48;
 
+// The item the generator works on. Stored in one signed byte.
+enum class item_status : int8_t {
+    none = 0,      // no item read, or the item read is not generated
+    used = 1,      // the item's entry was written
+    pending = 2,   // read and classified, its entries not yet written
+    unmapped = 3,  // read, but its level cannot be mapped: every request fails on it again
+};
+
+// The OCCURS wrapper (a FILLER group holding the attribute entries and the
+// item) of a repeating item on a form with attribute bytes.
+enum class occurs_wrapper : uint8_t {
+    none = 0,
+    open = 2,  // written; the level is raised until the item's entry closes it
+    due = 3,   // to be written before the attribute entries
+};
+
+// The attribute entry due next before an elementary item. The named entries
+// follow one another, mode -> option -> colour -> none.
+enum class attribute_step : int8_t {
+    none = 0,
+    mode = 1,      // NAME-MODE PIC X
+    option = 2,    // NAME-OPTION PIC X
+    color = 3,     // NAME-COLOR PIC X
+    filler3 = 4,   // FILLER PIC X(3)
+    filler5 = 5,   // FILLER PIC X(5)
+};
+
+// The picture of the pending item; the values are the bytes kept in the work
+// block.
+enum class picture_class : char {
+    alphanumeric = 'X',  // PIC X(n)
+    national = 'N',      // PIC N(n)
+    numeric = 'Z',       // PIC S9(n)V9(m)
+    group = 'G',         // no picture
+};
+
+// What kind of name the form gives the item.
+enum class form_name_kind : char {
+    none = 0,          // no name from the form
+    single_byte = 'A',
+    national = 'J',
+};
+
+// Each state and kind keeps the one byte it always had in the work block.
+static_assert(sizeof(item_status) == 1 && sizeof(occurs_wrapper) == 1 && sizeof(attribute_step) == 1 &&
+              sizeof(picture_class) == 1 && sizeof(form_name_kind) == 1, "one byte per state");
+
 // The generator's state and work texts.
 struct line_builder {
     uint8_t level;                    // level number of the next entry; 1 after open
@@ -34,9 +81,9 @@ struct line_builder {
     uint8_t is_signed;                // 1: the pending numeric item is signed
     uint16_t digits;                  // 'X' bytes, 'N' characters, 'Z' total digits
     uint8_t scale;                    // digits after the decimal point
-    char pic_class;                   // 'X', 'N', 'Z' or 'G'
+    picture_class pic_class;
     uint16_t occurs;                  // OCCURS count of the pending item; 0 none
-    char name_kind;                   // 'J' national, 'A' single-byte, 0 no name from the form
+    form_name_kind name_kind;
     char ascii_name[ascii_name_size];  // single-byte name; first byte space = FILLER
     char national_name[national_name_size];  // the name taken from the name store
     char prefix_text[prefix_text_size];      // the caller's prefix, copied at every refill
@@ -49,9 +96,9 @@ struct line_builder {
     uint8_t name_col;                 // offset at which the current data-name begins
     uint8_t long_lines;               // copy of the control block's long_lines
     uint16_t last_col;                // last offset text may occupy: 71 or 249
-    int8_t item_state;                // 0 none, 2 item pending, 1 item used up
-    int8_t attr_pending;              // 0 none, 1 -MODE, 2 -OPTION, 3 -COLOR, 4/5 FILLER
-    uint8_t occurs_state;             // 0 none, 3 wrapper due, 2 wrapper open
+    item_status item_state;
+    attribute_step attr_pending;
+    occurs_wrapper occurs_state;
 };
 
 struct reccr_work {

@@ -122,7 +122,7 @@ TEST(data_name_direct, euc_jp_three_byte_character_moves_whole) {
     p.ctl.prefix_len = 4;
     p.ctl.prefix_national = 1;
     p.ctl.prefix_after = 1;
-    p.b.name_kind = 'J';
+    p.b.name_kind = travolen::form_name_kind::national;
     std::strcpy(p.b.prefix_text, "\xBD\xBB\xBD\xEA");
     std::string name = repeat(hex("B4C1"), 24) + hex("8FB0A1");
     std::strcpy(p.b.national_name, name.c_str());

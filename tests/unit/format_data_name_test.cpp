@@ -121,16 +121,19 @@ TEST(put_ascii_text, long_lines_end_at_offset_249_with_their_nul) {
 
 // The kind check of the prefix: cases of kind and option.
 TEST(put_data_name, reports_a_prefix_of_the_other_kind) {
-    struct row { const char *what; uint8_t national_names; char name_kind; uint8_t prefix_national; uint16_t prefix_len; uint8_t prefix_after; bool mismatch; };
+    struct row { const char *what; uint8_t national_names; travolen::form_name_kind name_kind; uint8_t prefix_national; uint16_t prefix_len; uint8_t prefix_after; bool mismatch; };
+    constexpr auto J = travolen::form_name_kind::national;
+    constexpr auto A = travolen::form_name_kind::single_byte;
+    constexpr auto none = travolen::form_name_kind::none;
     const row rows[] = {
-        {"national name, single-byte prefix", 1, 'J', 0, 2, 0, true},
-        {"single-byte form name, national prefix", 1, 'A', 1, 3, 0, true},
-        {"no form names, national prefix", 0, 'J', 1, 3, 0, true},
-        {"no form names, single-byte prefix", 0, 'J', 0, 2, 0, false},
-        {"nameless record, national prefix", 1, 0, 1, 3, 0, false},
-        {"national name, national prefix", 1, 'J', 1, 3, 0, false},
-        {"no prefix, no check", 0, 'J', 1, 0, 0, false},
-        {"prefix placed nowhere still checked", 0, 'A', 1, 3, 2, true},
+        {"national name, single-byte prefix", 1, J, 0, 2, 0, true},
+        {"single-byte form name, national prefix", 1, A, 1, 3, 0, true},
+        {"no form names, national prefix", 0, J, 1, 3, 0, true},
+        {"no form names, single-byte prefix", 0, J, 0, 2, 0, false},
+        {"nameless record, national prefix", 1, none, 1, 3, 0, false},
+        {"national name, national prefix", 1, J, 1, 3, 0, false},
+        {"no prefix, no check", 0, J, 1, 0, 0, false},
+        {"prefix placed nowhere still checked", 0, A, 1, 3, 2, true},
     };
     for (const row &r : rows) {
         page p;

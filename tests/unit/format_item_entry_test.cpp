@@ -251,7 +251,7 @@ TEST(put_item_entry_direct, short_layout_picture_column) {
     for (const row &r : rows) {
         format_test::page p;
         p.b.level = 2;
-        p.b.pic_class = 'X';
+        p.b.pic_class = travolen::picture_class::alphanumeric;
         p.b.digits = 3;
         std::strcpy(p.b.ascii_name, r.name);
         EXPECT_EQ(travolen::put_item_entry(&p.ctl, p.slot(0)), r.moves ? 160 : 80) << r.name;
@@ -270,13 +270,13 @@ TEST(national_pair, returns_both_entries) {
         format_test::page p(long_lines);
         p.ctl.split_national = 1;
         p.b.level = 2;
-        p.b.item_state = 2;
-        p.b.pic_class = 'N';
+        p.b.item_state = travolen::item_status::pending;
+        p.b.pic_class = travolen::picture_class::national;
         p.b.digits = 5;
         std::strcpy(p.b.ascii_name, "KANA");
         EXPECT_EQ(travolen::emit_item_entry(&p.ctl, p.slot(0)), long_lines ? 502 : 160);
         EXPECT_EQ(p.b.level, 2);
-        EXPECT_EQ(p.b.item_state, 1);
+        EXPECT_EQ(p.b.item_state, travolen::item_status::used);
     }
 }
 

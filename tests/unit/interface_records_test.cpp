@@ -200,9 +200,9 @@ TEST_F(open_records, open_leaves_the_generator_at_its_start) {
         EXPECT_EQ(b.level, 1);
         EXPECT_EQ(b.long_lines, long_lines);
         EXPECT_EQ(b.last_col, long_lines ? 249 : 71);
-        EXPECT_EQ(b.item_state, 0);
-        EXPECT_EQ(b.attr_pending, 0);
-        EXPECT_EQ(b.occurs_state, 0);
+        EXPECT_EQ(b.item_state, travolen::item_status::none);
+        EXPECT_EQ(b.attr_pending, travolen::attribute_step::none);
+        EXPECT_EQ(b.occurs_state, travolen::occurs_wrapper::none);
         EXPECT_EQ(work()->at_end, 0);
         EXPECT_EQ(work()->page_pos, 0);
         EXPECT_EQ(work()->page_fill, 0);
@@ -221,9 +221,9 @@ TEST_F(open_records, an_open_on_an_open_form_reuses_its_block_and_resets_it) {
     w->builder.level = 5;
     w->builder.last_raw_level = 4;
     w->builder.level_map[3] = 4;
-    w->builder.item_state = 2;
-    w->builder.attr_pending = 3;
-    w->builder.occurs_state = 2;
+    w->builder.item_state = travolen::item_status::pending;
+    w->builder.attr_pending = travolen::attribute_step::color;
+    w->builder.occurs_state = travolen::occurs_wrapper::open;
     w->builder.produced = 240;
     w->builder.long_lines = 1;
     w->builder.last_col = 249;
@@ -240,9 +240,9 @@ TEST_F(open_records, an_open_on_an_open_form_reuses_its_block_and_resets_it) {
     EXPECT_EQ(w->builder.level, 1);
     EXPECT_EQ(w->builder.last_raw_level, 0);
     EXPECT_EQ(w->builder.level_map[3], 0);
-    EXPECT_EQ(w->builder.item_state, 0);
-    EXPECT_EQ(w->builder.attr_pending, 0);
-    EXPECT_EQ(w->builder.occurs_state, 0);
+    EXPECT_EQ(w->builder.item_state, travolen::item_status::none);
+    EXPECT_EQ(w->builder.attr_pending, travolen::attribute_step::none);
+    EXPECT_EQ(w->builder.occurs_state, travolen::occurs_wrapper::none);
     EXPECT_EQ(w->builder.produced, 0);
     EXPECT_EQ(w->builder.long_lines, 0);
     EXPECT_EQ(w->builder.last_col, 71);
