@@ -5,6 +5,9 @@
 
 namespace travolen {
 
+namespace {
+
+// The symbol letter, then the count in parentheses.
 char *put_repeated_symbol(char *pos, uint16_t count, char symbol) {
     *pos++ = symbol;
     *pos++ = '(';
@@ -13,6 +16,8 @@ char *put_repeated_symbol(char *pos, uint16_t count, char symbol) {
     return pos;
 }
 
+// S when signed, 9(integer digits) when there are any, V9(scale) when the
+// scale is not 0.
 char *put_numeric_picture(char *pos, bool is_signed, uint16_t digits, uint8_t scale) {
     if (is_signed) *pos++ = 'S';
     if (digits > scale) pos = put_repeated_symbol(pos, static_cast<uint16_t>(digits - scale), '9');
@@ -22,6 +27,8 @@ char *put_numeric_picture(char *pos, bool is_signed, uint16_t digits, uint8_t sc
     }
     return pos;
 }
+
+}  // namespace
 
 char *put_picture(line_builder &b, int pic_offset) {
     copy_n(b.line + pic_offset, "PIC", 3);

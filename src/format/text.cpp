@@ -19,17 +19,4 @@ char *copy_n(char *dest, const char *source, uint16_t count) {
     return dest + count;
 }
 
-uint16_t copy_string(char *dest, const char *source) {
-    uint16_t n = 0;
-    while (source[n] != '\0') {
-        dest[n] = source[n];
-        ++n;
-    }
-    return n;
-}
-
-void fill_n(char *dest, uint16_t count, char value) {
-    if (count != 0) std::memset(dest, value, count);
-}
-
 }  // namespace travolen

@@ -13,12 +13,6 @@ char *copy_token(char *dest, const char *source, uint16_t max);
 // Copies exactly count bytes; no terminator. Returns dest + count.
 char *copy_n(char *dest, const char *source, uint16_t count);
 
-// Copies the bytes before the source's NUL, without it. Returns their count.
-uint16_t copy_string(char *dest, const char *source);
-
-// Sets count bytes to value.
-void fill_n(char *dest, uint16_t count, char value);
-
 }  // namespace travolen
 
 #endif

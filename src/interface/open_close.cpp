@@ -9,11 +9,13 @@
 
 namespace travolen {
 
-// Filled at compile time: every open hands the services the same bytes, and
-// nothing writes them at run time.
-constexpr char module_name[SERVICES_MODULE_NAME_SIZE] = SERVICES_ACCESS_MODULE;
-
 namespace {
+
+// The access module's file name, zero-padded to its buffer. Filled at compile
+// time: every open hands the services the same bytes, and nothing writes
+// them at run time, so that opens on different control blocks may run at the
+// same time.
+constexpr char module_name[SERVICES_MODULE_NAME_SIZE] = SERVICES_ACCESS_MODULE;
 
 constexpr char ascii_question[2] = {'?', '\0'};
 
@@ -71,6 +73,35 @@ void reset_generator(const reccr_ctl *ctl, reccr_work *work) {
     b.long_lines = ctl->long_lines;
     // Long lines end at offset 249 so that the slot keeps room for its NUL.
     b.last_col = ctl->long_lines ? 249 : 71;
+}
+
+// Checks the form, fetches the record name, reports the header's facts to
+// the control block and sets the generator to its starting state.
+int16_t prepare_form(reccr_ctl *ctl, reccr_work *work) {
+    form_block &form = work->form;
+    form = form_block{};
+    form.form_handle = work->form_handle;
+    form.header = &work->header;
+    form.item = &work->item;
+
+    if (int16_t r = c_frmedchk(&form, &work->access); r != 1) return check_failure(ctl, r);
+    if (int32_t r = c_frmdinit(&form, &work->access); r <= 0) return fail_service(ctl, r, RECCR_SERVICE_FAILED);
+    if (int16_t r = c_frflvchk(1, 1, &work->access); r != 1) return fail_service(ctl, r, RECCR_SERVICE_FAILED);
+
+    char scratch[NAME_BUFFER_SIZE];
+    char *buffer = name_buffer(ctl, work, scratch);
+    if (int16_t r = c_frmdcst(1, &form, buffer, &work->access); r != 1) {
+        return fail_service(ctl, r, RECCR_SERVICE_FAILED);
+    }
+    transfer_name(ctl, work, scratch);
+
+    // The control block learns the header's facts only from an open that succeeds.
+    report_header(ctl, work->header);
+    reset_generator(ctl, work);
+    // The record's name is taken now: reading the first item puts other names
+    // into the name store, and a failed first refill is tried again.
+    load_national_name(ctl);
+    return 0;
 }
 
 }  // namespace
@@ -142,33 +173,6 @@ int16_t read_form(reccr_ctl *ctl) {
     work->page_pos = 0;
     work->page_fill = 0;
     work->at_end = 0;
-    return 0;
-}
-
-int16_t prepare_form(reccr_ctl *ctl, reccr_work *work) {
-    form_block &form = work->form;
-    form = form_block{};
-    form.form_handle = work->form_handle;
-    form.header = &work->header;
-    form.item = &work->item;
-
-    if (int16_t r = c_frmedchk(&form, &work->access); r != 1) return check_failure(ctl, r);
-    if (int32_t r = c_frmdinit(&form, &work->access); r <= 0) return fail_service(ctl, r, RECCR_SERVICE_FAILED);
-    if (int16_t r = c_frflvchk(1, 1, &work->access); r != 1) return fail_service(ctl, r, RECCR_SERVICE_FAILED);
-
-    char scratch[NAME_BUFFER_SIZE];
-    char *buffer = name_buffer(ctl, work, scratch);
-    if (int16_t r = c_frmdcst(1, &form, buffer, &work->access); r != 1) {
-        return fail_service(ctl, r, RECCR_SERVICE_FAILED);
-    }
-    transfer_name(ctl, work, scratch);
-
-    // The control block learns the header's facts only from an open that succeeds.
-    report_header(ctl, work->header);
-    reset_generator(ctl, work);
-    // The record's name is taken now: reading the first item puts other names
-    // into the name store, and a failed first refill is tried again.
-    load_national_name(ctl);
     return 0;
 }
 

@@ -17,18 +17,11 @@ namespace travolen {
 int16_t open_work(reccr_ctl *ctl);
 // Second step of open: has the form read, then prepares it.
 int16_t read_form(reccr_ctl *ctl);
-// Checks the form, fetches the record name, reports the header's facts to
-// the control block and sets the generator to its starting state.
-int16_t prepare_form(reccr_ctl *ctl, reccr_work *work);
 // First step of close: hands the form back to the services.
 int16_t release_form(reccr_ctl *ctl);
 // Last step of close and clean-up of a failed open: releases the access
 // module and frees the work block; work becomes 0.
 int16_t release_work(reccr_ctl *ctl);
-
-// The access module's file name, 64 bytes, zero-padded. Constant, so that
-// opens on different control blocks may run at the same time.
-extern const char module_name[SERVICES_MODULE_NAME_SIZE];
 
 }  // namespace travolen
 

@@ -1,7 +1,6 @@
 // The ANSI code page side of the Windows platform layer: lead bytes and the
-// conversions to and from UTF-16, for the code page the process runs under
-// (932 or 1252). A character the code page lacks must fail the conversion,
-// never turn into a look-alike or the default character. The POSIX layer has
+// conversion to UTF-16, for the code page the process runs under (932 or
+// 1252). A sequence invalid in the code page must fail the conversion. The POSIX layer has
 // its own tests with locales.
 #include <gtest/gtest.h>
 
@@ -24,17 +23,10 @@ struct to_utf16_case {
     std::u16string utf16;  // empty: the conversion gives 0
 };
 
-struct to_ansi_case {
-    const char *what;
-    std::u16string utf16;
-    std::string ansi;  // empty: the conversion gives 0
-};
-
 struct code_page_cases {
     std::string lead_bytes;      // bytes that lead a double-byte character
     std::string no_lead_bytes;   // bytes that do not
     std::vector<to_utf16_case> to_utf16;
-    std::vector<to_ansi_case> to_ansi;
 };
 
 code_page_cases cases_for(UINT code_page) {
@@ -44,19 +36,13 @@ code_page_cases cases_for(UINT code_page) {
                 {{"0x95 0x5C is one character", "\x95\x5C", u"\u8868"},
                  {"ASCII with a backslash", "a\\b", u"a\\b"},
                  {"half-width katakana", "\xB1", u"\uFF71"},
-                 {"a lead byte with nothing behind it", "A\x95", u""}},
-                {{"a kanji whose second byte is 0x5C", u"\u8868", "\x95\x5C"},
-                 {"a character code page 932 lacks", u"\u00E9", ""},
-                 {"a look-alike is no match", u"\u0100", ""}}};
+                 {"a lead byte with nothing behind it", "A\x95", u""}}};
     }
     return {"",
             "\x95\x5C\x81\xE9\xFC",
             {{"e acute", "caf\xE9", u"caf\u00E9"},
              {"the euro sign at 0x80", "\x80", u"\u20AC"},
-             {"Z caron at 0x8E", "\x8E", u"\u017D"}},
-            {{"e acute", u"\u00E9", "\xE9"},
-             {"a kanji", u"\u8868", ""},
-             {"A macron has no best-fit A", u"\u0100", ""}}};
+             {"Z caron at 0x8E", "\x8E", u"\u017D"}}};
 }
 
 TEST(ansi_code_page_layer, lead_bytes_and_conversions_follow_the_code_page) {
@@ -80,20 +66,7 @@ TEST(ansi_code_page_layer, lead_bytes_and_conversions_follow_the_code_page) {
         }
     }
 
-    for (const to_ansi_case &r : c.to_ansi) {
-        const int count = static_cast<int>(r.utf16.size());
-        const int expected = static_cast<int>(r.ansi.size());
-        EXPECT_EQ(platform::utf16_to_ansi(r.utf16.data(), count, nullptr, 0), expected) << r.what << ": size";
-        char out[16] = {};
-        ASSERT_EQ(platform::utf16_to_ansi(r.utf16.data(), count, out, 16), expected) << r.what;
-        EXPECT_EQ(std::string(out, static_cast<std::size_t>(expected)), r.ansi) << r.what;
-        if (expected > 0) {
-            EXPECT_EQ(platform::utf16_to_ansi(r.utf16.data(), count, out, expected - 1), 0) << r.what << ": too small";
-        }
-    }
-
     EXPECT_EQ(platform::ansi_to_utf16("A", 0, nullptr, 0), 0) << "empty text";
-    EXPECT_EQ(platform::utf16_to_ansi(u"A", 0, nullptr, 0), 0) << "empty text";
 }
 
 }  // namespace

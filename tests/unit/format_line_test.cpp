@@ -99,15 +99,6 @@ TEST(copy_primitives, stop_where_their_text_ends) {
     EXPECT_EQ(std::string(dest, 6), std::string("A B\0C#", 6));
     EXPECT_EQ(copy_n(dest, "X", 0), dest);
     EXPECT_EQ(dest[0], 'A');
-
-    std::memset(dest, '#', sizeof dest);
-    EXPECT_EQ(copy_string(dest, ""), 0);
-    EXPECT_EQ(dest[0], '#');
-    EXPECT_EQ(copy_string(dest, "AB CD"), 5);
-    EXPECT_EQ(std::string(dest, 6), "AB CD#");
-
-    fill_n(dest, 3, '0');
-    EXPECT_EQ(std::string(dest, 4), "000C");
 }
 
 TEST(put_period, moves_past_the_last_column_to_the_name_column) {

@@ -175,10 +175,6 @@ TEST(platform_locale, shift_jis_locale_lead_bytes_and_conversions) {
     char16_t units[4];
     ASSERT_EQ(platform::ansi_to_utf16("\x95\x5C", 2, units, 4), 1);
     EXPECT_EQ(units[0], u'\u8868');
-    char back[4];
-    ASSERT_EQ(platform::utf16_to_ansi(u"\u8868", 1, back, 4), 2);
-    EXPECT_EQ(hex(std::string(back, 2)), "95 5C");
-    EXPECT_EQ(platform::utf16_to_ansi(u"\u00E9", 1, back, 4), 0);
     // 0x5C and 0x7E are the backslash and the tilde, not the yen sign and the overline.
     ASSERT_EQ(platform::ansi_to_utf16("\\~", 2, units, 4), 2);
     EXPECT_EQ(units[0], u'\\');

@@ -88,8 +88,4 @@ int ansi_to_utf16(const char *text, int length, char16_t *out, int out_units) {
     return to_int(bytes / 2);
 }
 
-int utf16_to_ansi(const char16_t *units, int count, char *out, int out_size) {
-    return from_utf16(ansi_iconv_name(), units, count, out, out_size);
-}
-
 }  // namespace travolen::platform

@@ -50,9 +50,4 @@ int ansi_to_utf16(const char *text, int length, char16_t *out, int out_units) {
     return from_code_page(CP_ACP, text, length, out, out_units);
 }
 
-int utf16_to_ansi(const char16_t *units, int count, char *out, int out_size) {
-    // The ANSI code page may itself be UTF-8 on recent systems.
-    return to_code_page(GetACP(), units, count, out, out_size);
-}
-
 }  // namespace travolen::platform

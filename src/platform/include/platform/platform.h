@@ -30,8 +30,6 @@ int utf16_to_cp932(const char16_t *units, int count, char *out, int out_size);
 int utf16_to_eucjp(const char16_t *units, int count, char *out, int out_size);
 // ANSI code page to UTF-16; a sequence invalid in the code page gives 0.
 int ansi_to_utf16(const char *text, int length, char16_t *out, int out_units);
-// UTF-16 to the ANSI code page; a character it lacks gives 0.
-int utf16_to_ansi(const char16_t *units, int count, char *out, int out_size);
 
 // True when the byte is the lead byte of a double-byte character in the
 // ANSI code page in effect.
