@@ -14,7 +14,7 @@
 #include <windows.h>
 #endif
 
-#include "generate_form.h"
+#include "support/form_fixture.h"
 
 namespace generate_test {
 namespace {

@@ -1,7 +1,7 @@
 // Attribute entries and OCCURS wrappers through frreccr.
 #include <gtest/gtest.h>
 
-#include "generate_form.h"
+#include "support/form_fixture.h"
 
 namespace generate_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "format/data_name.h"
 #include "format_page.h"
-#include "generate_form.h"
+#include "support/form_fixture.h"
 
 namespace generate_test {
 namespace {

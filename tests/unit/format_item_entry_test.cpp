@@ -4,7 +4,7 @@
 
 #include "format/item_entry.h"
 #include "format_page.h"
-#include "generate_form.h"
+#include "support/form_fixture.h"
 
 namespace generate_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "generate/line_delivery.h"
-#include "generate_form.h"
+#include "support/form_fixture.h"
 #include "state/work_block.h"
 #include "support/counting_heap.h"
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "generate_form.h"
+#include "support/form_fixture.h"
 
 namespace generate_test {
 namespace {

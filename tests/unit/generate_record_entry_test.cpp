@@ -7,7 +7,7 @@
 
 #include "generate/file_base_name.h"
 #include "platform/platform.h"
-#include "generate_form.h"
+#include "support/form_fixture.h"
 
 namespace generate_test {
 namespace {

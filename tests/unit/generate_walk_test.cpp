@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "generate/level_map.h"
-#include "generate_form.h"
+#include "support/form_fixture.h"
 #include "state/work_block.h"
 
 namespace generate_test {
