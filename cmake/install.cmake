@@ -11,9 +11,7 @@ set(TRAVOLEN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/travolen)
 if(NOT WIN32)
   file(RELATIVE_PATH bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
   set_target_properties(travolen pelkarin PROPERTIES INSTALL_RPATH "$ORIGIN")
-  if(TARGET travolen_cli)
-    set_target_properties(travolen_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
-  endif()
+  set_target_properties(travolen_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
 endif()
 
 install(TARGETS travolen pelkarin EXPORT travolenTargets
@@ -27,9 +25,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/travolen.h ${PROJECT_SOURCE_DIR}/pel
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/src/TRAVOLEN.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
-if(TARGET travolen_cli)
-  install(TARGETS travolen_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS travolen_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # CMake package.
 install(EXPORT travolenTargets NAMESPACE travolen:: DESTINATION ${TRAVOLEN_CMAKE_DIR})

@@ -15,6 +15,4 @@ for preset in release debug-asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
-if [ -f scripts/test-windows.sh ]; then
-  bash scripts/test-windows.sh
-fi
+bash scripts/test-windows.sh
