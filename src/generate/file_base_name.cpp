@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "format/national_text.h"
-#include "state/work_block.h"
 #include "platform/platform.h"
+#include "state/work_block.h"
 
 namespace travolen {
 

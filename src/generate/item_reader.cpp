@@ -2,9 +2,9 @@
 
 #include "format/text.h"
 #include "generate/level_map.h"
+#include "generate/name_transfer.h"
 #include "generate/national_name.h"
 #include "state/failure.h"
-#include "generate/name_transfer.h"
 
 namespace travolen {
 

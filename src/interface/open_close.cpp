@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "generate/national_name.h"
-#include "state/failure.h"
 #include "generate/name_transfer.h"
+#include "generate/national_name.h"
 #include "platform/platform.h"
+#include "state/failure.h"
 
 namespace travolen {
 

@@ -1,7 +1,7 @@
 // Compiled against the public targets only. Without PROBE_HEADER it must
 // build; with it, the compiler must fail to find that header.
-#include "platform/platform.h"
 #include "pelkarin.h"
+#include "platform/platform.h"
 #include "travolen.h"
 #ifdef PROBE_HEADER
 #include PROBE_HEADER

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "generate/line_delivery.h"
-#include "support/form_fixture.h"
 #include "state/work_block.h"
 #include "support/counting_heap.h"
+#include "support/form_fixture.h"
 
 namespace generate_test {
 namespace {

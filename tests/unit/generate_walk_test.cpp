@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "generate/level_map.h"
-#include "support/form_fixture.h"
 #include "state/work_block.h"
+#include "support/form_fixture.h"
 
 namespace generate_test {
 namespace {

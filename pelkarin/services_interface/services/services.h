@@ -5,8 +5,8 @@
 // order; the reserved bytes are declared, natural alignment does the rest.
 // The 32-bit offsets are the services' interface; the 64-bit ones follow
 // from the same declarations. Both are pinned below.
-#ifndef TRAVOLEN_SERVICES_H
-#define TRAVOLEN_SERVICES_H
+#ifndef PELKARIN_SERVICES_H
+#define PELKARIN_SERVICES_H
 
 #include <stddef.h>
 #include <stdint.h>
