@@ -2,6 +2,7 @@
 // build; with it, the compiler must fail to find that header.
 #include "pelkarin.h"
 #include "platform/platform.h"
+#include "services/services.h"
 #include "travolen.h"
 #ifdef PROBE_HEADER
 #include PROBE_HEADER
