@@ -1,8 +1,10 @@
 #include "form_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "form_file.h"
@@ -131,11 +133,17 @@ struct item_fields {
     item_info &info;
     name_value name;  // "name"
     const class_code *cls = &classes[0];
-    bool has_level = false, has_field_len = false, has_type = false, is_signed = false;
+    bool is_signed = false;
 };
 
 constexpr std::string_view class_words[] = {"alphanumeric", "numeric", "national", "group", "filler"};
 static_assert(std::size(class_words) == std::size(classes), "a word for each class");
+
+// Stores a checked number in a field of the item's record.
+template <auto field>
+void store_info(item_fields &fields, const json_node &, std::int64_t number) {
+    fields.info.*field = static_cast<std::remove_reference_t<decltype(fields.info.*field)>>(number);
+}
 
 constexpr key_rule<item_fields> item_keys[] = {
     {"id", {value_kind::short_text, 0, sizeof(item_info::item_name)},
@@ -144,34 +152,17 @@ constexpr key_rule<item_fields> item_keys[] = {
      }},
     {"name", {value_kind::text}, store_name<item_fields>},
     {"name_kind", {value_kind::word, 0, 0, name_kind_words}, store_name_kind<item_fields>},
-    {"level", {value_kind::number, 1, 255},
-     [](item_fields &f, const json_node &, std::int64_t n) {
-         f.info.raw_level = static_cast<std::uint8_t>(n);
-         f.has_level = true;
-     }},
+    {"level", {value_kind::number, 1, 255}, store_info<&item_info::raw_level>},
     {"class", {value_kind::word, 0, 0, class_words},
      [](item_fields &f, const json_node &, std::int64_t index) { f.cls = &classes[index]; }},
-    {"length", {value_kind::number, 0, 65535},
-     [](item_fields &f, const json_node &, std::int64_t n) { f.info.data_len = static_cast<std::uint16_t>(n); }},
-    {"field_len", {value_kind::number, 0, 65535},
-     [](item_fields &f, const json_node &, std::int64_t n) {
-         f.info.field_len = static_cast<std::uint16_t>(n);
-         f.has_field_len = true;
-     }},
-    {"decimals", {value_kind::number, 0, 255},
-     [](item_fields &f, const json_node &, std::int64_t n) { f.info.decimals = static_cast<std::uint8_t>(n); }},
+    {"length", {value_kind::number, 0, 65535}, store_info<&item_info::data_len>},
+    {"field_len", {value_kind::number, 0, 65535}, store_info<&item_info::field_len>},
+    {"decimals", {value_kind::number, 0, 255}, store_info<&item_info::decimals>},
     {"signed", {value_kind::flag}, [](item_fields &f, const json_node &, std::int64_t on) { f.is_signed = on != 0; }},
-    {"occurs", {value_kind::number, 0, 65535},
-     [](item_fields &f, const json_node &, std::int64_t n) { f.info.occurs_count = static_cast<std::uint16_t>(n); }},
-    {"position", {value_kind::number, 0, 65535},
-     [](item_fields &f, const json_node &, std::int64_t n) { f.info.position = static_cast<std::uint16_t>(n); }},
-    {"type", {value_kind::number, 0, 255},
-     [](item_fields &f, const json_node &, std::int64_t n) {
-         f.info.item_type = static_cast<std::uint8_t>(n);
-         f.has_type = true;
-     }},
-    {"type_detail", {value_kind::number, 0, 255},
-     [](item_fields &f, const json_node &, std::int64_t n) { f.info.type_detail = static_cast<std::uint8_t>(n); }},
+    {"occurs", {value_kind::number, 0, 65535}, store_info<&item_info::occurs_count>},
+    {"position", {value_kind::number, 0, 65535}, store_info<&item_info::position>},
+    {"type", {value_kind::number, 0, 255}, store_info<&item_info::item_type>},
+    {"type_detail", {value_kind::number, 0, 255}, store_info<&item_info::type_detail>},
 };
 
 // "A, B or C", each choice as show() writes it.
@@ -183,6 +174,10 @@ std::string alternatives(std::span<const T> choices, Show show) {
         list += show(choices[i]);
     }
     return list;
+}
+
+bool contains(const std::vector<std::string_view> &keys, std::string_view key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 std::string quoted(std::string_view key) {
@@ -224,16 +219,15 @@ private:
         return fail(result::form_refused, offset, what);
     }
 
-    // Reads every key of the object by its rule. A key given twice is refused
-    // where it stands again; an unknown key where it first stands.
+    // Reads every key of the object by its rule and lists it in given. A key
+    // given twice is refused where it stands again; an unknown key where it
+    // first stands.
     template <typename Fields>
-    bool read_keys(const json_node &object, std::span<const key_rule<Fields>> rules, Fields &fields) {
-        std::vector<std::string_view> seen;
+    bool read_keys(const json_node &object, std::span<const key_rule<Fields>> rules, Fields &fields,
+                   std::vector<std::string_view> &given) {
         for (const json_member &m : object.members) {
-            for (std::string_view k : seen) {
-                if (k == m.key) return refuse(m.key_offset, quoted(m.key) + " is given twice");
-            }
-            seen.push_back(m.key);
+            if (contains(given, m.key)) return refuse(m.key_offset, quoted(m.key) + " is given twice");
+            given.push_back(m.key);
             const key_rule<Fields> *rule = nullptr;
             for (const key_rule<Fields> &r : rules) {
                 if (r.key == m.key) rule = &r;
@@ -311,7 +305,8 @@ private:
         }
         form = form_definition{};
         form_fields fields(form.header);
-        if (!read_keys<form_fields>(root, form_keys, fields)) return false;
+        std::vector<std::string_view> given;
+        if (!read_keys<form_fields>(root, form_keys, fields, given)) return false;
         if (!fields.items) return fail(result::not_a_form, root.offset, "a form definition needs \"items\"");
 
         form_header &header = form.header;
@@ -340,12 +335,13 @@ private:
         if (node.kind != json_kind::object) return refuse(node.offset, "an item must be a JSON object");
         std::memset(&item.info, 0, sizeof item.info);
         item_fields fields(item.info);
-        if (!read_keys<item_fields>(node, item_keys, fields)) return false;
-        if (!fields.has_level) return refuse(node.offset, "\"level\" is missing");
+        std::vector<std::string_view> given;
+        if (!read_keys<item_fields>(node, item_keys, fields, given)) return false;
+        if (!contains(given, "level")) return refuse(node.offset, "\"level\" is missing");
         item_info &info = item.info;
         info.data_class = fields.cls->data_class;
-        if (!fields.has_type) info.item_type = fields.cls->default_type;
-        if (!fields.has_field_len) info.field_len = info.data_len;
+        if (!contains(given, "type")) info.item_type = fields.cls->default_type;
+        if (!contains(given, "field_len")) info.field_len = info.data_len;
         info.item_flags = fields.is_signed ? ITEM_SIGNED : 0;
         return deliver_name(fields.name, "\"name\"", "\"name_kind\"", item.name);
     }
