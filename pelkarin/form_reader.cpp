@@ -16,15 +16,15 @@ namespace pelkarin {
 
 namespace {
 
+// The words of "class", and for each its data class and the item type that
+// stands when "type" is not given.
+constexpr std::string_view class_words[] = {"alphanumeric", "numeric", "national", "group", "filler"};
 struct class_code {
-    std::string_view name;
     std::uint8_t data_class;
     std::uint8_t default_type;
 };
-constexpr class_code classes[] = {
-    {"alphanumeric", 0, 0x02}, {"numeric", 1, 0x01}, {"national", 2, 0x03},
-    {"group", 16, 0x00},       {"filler", 32, 0x02},
-};
+constexpr class_code classes[] = {{0, 0x02}, {1, 0x01}, {2, 0x03}, {16, 0x00}, {32, 0x02}};
+static_assert(std::size(class_words) == std::size(classes), "a class for each word");
 
 bool has_non_ascii(std::string_view text) {
     for (char c : text) {
@@ -136,9 +136,6 @@ struct item_fields {
     bool is_signed = false;
 };
 
-constexpr std::string_view class_words[] = {"alphanumeric", "numeric", "national", "group", "filler"};
-static_assert(std::size(class_words) == std::size(classes), "a word for each class");
-
 // Stores a checked number in a field of the item's record.
 template <auto field>
 void store_info(item_fields &fields, const json_node &, std::int64_t number) {
@@ -228,11 +225,9 @@ private:
         for (const json_member &m : object.members) {
             if (contains(given, m.key)) return refuse(m.key_offset, quoted(m.key) + " is given twice");
             given.push_back(m.key);
-            const key_rule<Fields> *rule = nullptr;
-            for (const key_rule<Fields> &r : rules) {
-                if (r.key == m.key) rule = &r;
-            }
-            if (!rule) return refuse(m.key_offset, "unknown key " + quoted(m.key));
+            auto rule = std::find_if(rules.begin(), rules.end(),
+                                     [&](const key_rule<Fields> &r) { return r.key == m.key; });
+            if (rule == rules.end()) return refuse(m.key_offset, "unknown key " + quoted(m.key));
             std::int64_t read = 0;
             if (!check_value(m, rule->check, read)) return false;
             rule->store(fields, *m.value, read);
