@@ -7,6 +7,10 @@ namespace pelkarin {
 
 namespace {
 
+// Marks a live context, so that a stale or forged pointer in the slot is
+// not taken for one.
+constexpr std::uint32_t context_magic = 0x464B4C50;  // "PLKF"
+
 form_context *slot_value(const access_block *access) {
     form_context *context = nullptr;
     std::memcpy(&context, reinterpret_cast<const unsigned char *>(access) + context_slot, sizeof context);

@@ -16,15 +16,13 @@
 namespace pelkarin {
 
 struct form_context {
-    std::uint32_t magic = 0;               // context_magic while alive, cleared when freed
+    std::uint32_t magic = 0;               // a fixed mark while alive, cleared when freed
     const access_block *owner = nullptr;   // the access block that holds the pointer
     std::int32_t handle = 0;               // handle of the form read; 0: no form
     std::int32_t reads = 0;                // forms read on this context, numbers the handles
     std::size_t next_item = 0;             // index of the item the next c_frmditm delivers
     form_definition form;
 };
-
-constexpr std::uint32_t context_magic = 0x464B4C50;  // "PLKF"
 
 // Where in the access block the pointer lives: the first pointer-aligned
 // offset inside the reserved bytes.

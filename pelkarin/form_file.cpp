@@ -11,6 +11,10 @@ namespace pelkarin {
 
 namespace {
 
+// A form file larger than this is refused rather than read without end
+// (a device or a pipe given by mistake).
+constexpr std::size_t form_file_limit = 64u << 20;
+
 struct file_closer {
     void operator()(std::FILE *file) const { std::fclose(file); }
 };

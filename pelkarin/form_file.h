@@ -7,12 +7,9 @@
 
 namespace pelkarin {
 
-// A form file larger than this is refused rather than read without end
-// (a device or a pipe given by mistake).
-constexpr std::size_t form_file_limit = 64u << 20;
-
 // Reads the file at path (ANSI code page). Returns result::ok, or
-// cannot_open / cannot_read with message set to "PATH: what went wrong".
+// cannot_open / cannot_read with message set to "PATH: what went wrong"; a
+// file larger than 64 MiB is not read (cannot_read).
 std::int16_t load_form_file(const char *path, std::string &text, std::string &message);
 
 }  // namespace pelkarin

@@ -1,7 +1,10 @@
 #include "form_reader.h"
 
+#include <algorithm>
 #include <cstring>
-#include <initializer_list>
+#include <iterator>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 #include "form_file.h"
@@ -13,15 +16,15 @@ namespace pelkarin {
 
 namespace {
 
+// The words of "class", and for each its data class and the item type that
+// stands when "type" is not given.
+constexpr std::string_view class_words[] = {"alphanumeric", "numeric", "national", "group", "filler"};
 struct class_code {
-    std::string_view name;
     std::uint8_t data_class;
     std::uint8_t default_type;
 };
-constexpr class_code classes[] = {
-    {"alphanumeric", 0, 0x02}, {"numeric", 1, 0x01}, {"national", 2, 0x03},
-    {"group", 16, 0x00},       {"filler", 32, 0x02},
-};
+constexpr class_code classes[] = {{0, 0x02}, {1, 0x01}, {2, 0x03}, {16, 0x00}, {32, 0x02}};
+static_assert(std::size(class_words) == std::size(classes), "a class for each word");
 
 bool has_non_ascii(std::string_view text) {
     for (char c : text) {
@@ -47,6 +50,141 @@ struct name_value {
     const json_node *kind_node = nullptr;  // "record_kind" / "name_kind", when given
     name_kind kind = name_kind::single_byte;
 };
+
+// How the value of a key is checked before it is stored.
+enum class value_kind {
+    number,      // a whole number from low to high
+    listed,      // one of the whole numbers in `numbers`
+    flag,        // true or false; stored as 1 or 0
+    word,        // one of the strings in `words`; stored as its index
+    text,        // a string
+    short_text,  // a string of at most `high` ASCII bytes without spaces or control characters
+    array,       // an array, read after the object's keys
+};
+
+struct value_check {
+    value_kind kind;
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    std::span<const std::string_view> words = {};
+    std::span<const std::int64_t> numbers = {};
+};
+
+// One key of an object: its name, how its value is checked, and where the
+// checked value goes (`read` holds the number, flag or word index; text and
+// arrays are taken from the node).
+template <typename Fields>
+struct key_rule {
+    std::string_view key;
+    value_check check;
+    void (*store)(Fields &fields, const json_node &value, std::int64_t read);
+};
+
+constexpr std::string_view name_kind_words[] = {"national", "single-byte"};
+
+// The "record"/"name" and "record_kind"/"name_kind" keys, for either object.
+template <typename Fields>
+void store_name(Fields &fields, const json_node &value, std::int64_t) {
+    fields.name.text = value.text;
+    fields.name.offset = value.offset;
+}
+template <typename Fields>
+void store_name_kind(Fields &fields, const json_node &value, std::int64_t index) {
+    fields.name.kind_node = &value;
+    fields.name.kind = index == 0 ? name_kind::national : name_kind::single_byte;
+}
+
+// What the keys of the form object give, before the header is built.
+struct form_fields {
+    explicit form_fields(form_header &into) : header(into) {}
+    form_header &header;
+    name_value name;  // "record"
+    std::uint8_t layout = layout_counted;
+    std::int64_t attributes = 0;
+    bool suppress = false, form_flag = false, national_names = false, mode2 = false;
+    const json_node *items = nullptr;
+};
+
+constexpr std::string_view name_format_words[] = {"national", "single-byte", "counted"};
+constexpr std::uint8_t name_format_layouts[] = {layout_national, layout_single_byte, layout_counted};
+constexpr std::int64_t attribute_counts[] = {0, 3, 5};
+
+constexpr key_rule<form_fields> form_keys[] = {
+    {"record", {value_kind::text}, store_name<form_fields>},
+    {"record_kind", {value_kind::word, 0, 0, name_kind_words}, store_name_kind<form_fields>},
+    {"name_format", {value_kind::word, 0, 0, name_format_words},
+     [](form_fields &f, const json_node &, std::int64_t index) { f.layout = name_format_layouts[index]; }},
+    {"attributes", {value_kind::listed, 0, 0, {}, attribute_counts},
+     [](form_fields &f, const json_node &, std::int64_t count) { f.attributes = count; }},
+    {"suppress_attributes", {value_kind::flag},
+     [](form_fields &f, const json_node &, std::int64_t on) { f.suppress = on != 0; }},
+    {"flag", {value_kind::flag}, [](form_fields &f, const json_node &, std::int64_t on) { f.form_flag = on != 0; }},
+    {"national_names", {value_kind::flag},
+     [](form_fields &f, const json_node &, std::int64_t on) { f.national_names = on != 0; }},
+    {"mode2", {value_kind::flag}, [](form_fields &f, const json_node &, std::int64_t on) { f.mode2 = on != 0; }},
+    {"first_position", {value_kind::number, 0, 255},
+     [](form_fields &f, const json_node &, std::int64_t n) { f.header.first_position = static_cast<std::uint8_t>(n); }},
+    {"items", {value_kind::array}, [](form_fields &f, const json_node &value, std::int64_t) { f.items = &value; }},
+};
+
+// What the keys of an item object give; info is the item's record.
+struct item_fields {
+    explicit item_fields(item_info &into) : info(into) {}
+    item_info &info;
+    name_value name;  // "name"
+    const class_code *cls = &classes[0];
+    bool is_signed = false;
+};
+
+// Stores a checked number in a field of the item's record.
+template <auto field>
+void store_info(item_fields &fields, const json_node &, std::int64_t number) {
+    fields.info.*field = static_cast<std::remove_reference_t<decltype(fields.info.*field)>>(number);
+}
+
+constexpr key_rule<item_fields> item_keys[] = {
+    {"id", {value_kind::short_text, 0, sizeof(item_info::item_name)},
+     [](item_fields &f, const json_node &value, std::int64_t) {
+         std::memcpy(f.info.item_name, value.text.data(), value.text.size());
+     }},
+    {"name", {value_kind::text}, store_name<item_fields>},
+    {"name_kind", {value_kind::word, 0, 0, name_kind_words}, store_name_kind<item_fields>},
+    {"level", {value_kind::number, 1, 255}, store_info<&item_info::raw_level>},
+    {"class", {value_kind::word, 0, 0, class_words},
+     [](item_fields &f, const json_node &, std::int64_t index) { f.cls = &classes[index]; }},
+    {"length", {value_kind::number, 0, 65535}, store_info<&item_info::data_len>},
+    {"field_len", {value_kind::number, 0, 65535}, store_info<&item_info::field_len>},
+    {"decimals", {value_kind::number, 0, 255}, store_info<&item_info::decimals>},
+    {"signed", {value_kind::flag}, [](item_fields &f, const json_node &, std::int64_t on) { f.is_signed = on != 0; }},
+    {"occurs", {value_kind::number, 0, 65535}, store_info<&item_info::occurs_count>},
+    {"position", {value_kind::number, 0, 65535}, store_info<&item_info::position>},
+    {"type", {value_kind::number, 0, 255}, store_info<&item_info::item_type>},
+    {"type_detail", {value_kind::number, 0, 255}, store_info<&item_info::type_detail>},
+};
+
+// "A, B or C", each choice as show() writes it.
+template <typename T, typename Show>
+std::string alternatives(std::span<const T> choices, Show show) {
+    std::string list;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) list += i + 1 == choices.size() ? " or " : ", ";
+        list += show(choices[i]);
+    }
+    return list;
+}
+
+bool contains(const std::vector<std::string_view> &keys, std::string_view key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+std::string quoted(std::string_view key) {
+    std::string text;
+    text.reserve(key.size() + 2);
+    text += '"';
+    text += key;
+    text += '"';
+    return text;
+}
 
 class form_reader {
 public:
@@ -78,81 +216,82 @@ private:
         return fail(result::form_refused, offset, what);
     }
 
-    static std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
-
-    // Keys met so far in one object; a key given twice is refused. An unknown
-    // key is refused where it first stands, so only known keys collect here.
-    struct seen_keys {
-        std::vector<std::string_view> keys;
-    };
-    bool first_time(const json_member &m, seen_keys &seen) {
-        for (std::string_view k : seen.keys) {
-            if (k == m.key) return refuse(m.key_offset, quoted(m.key) + " is given twice");
+    // Reads every key of the object by its rule and lists it in given. A key
+    // given twice is refused where it stands again; an unknown key where it
+    // first stands.
+    template <typename Fields>
+    bool read_keys(const json_node &object, std::span<const key_rule<Fields>> rules, Fields &fields,
+                   std::vector<std::string_view> &given) {
+        for (const json_member &m : object.members) {
+            if (contains(given, m.key)) return refuse(m.key_offset, quoted(m.key) + " is given twice");
+            given.push_back(m.key);
+            auto rule = std::find_if(rules.begin(), rules.end(),
+                                     [&](const key_rule<Fields> &r) { return r.key == m.key; });
+            if (rule == rules.end()) return refuse(m.key_offset, "unknown key " + quoted(m.key));
+            std::int64_t read = 0;
+            if (!check_value(m, rule->check, read)) return false;
+            rule->store(fields, *m.value, read);
         }
-        seen.keys.push_back(m.key);
         return true;
     }
 
-    bool whole_number(const json_member &m, std::int64_t low, std::int64_t high, std::int64_t &out) {
+    // Checks the value of m against its rule; a number, flag or word index
+    // goes into read.
+    bool check_value(const json_member &m, const value_check &check, std::int64_t &read) {
         const json_node &v = *m.value;
-        std::string range = std::to_string(low) + " to " + std::to_string(high);
-        if (v.kind == json_kind::real) return refuse(v.offset, quoted(m.key) + " must be a whole number, " + range);
-        if (v.kind != json_kind::integer) return refuse(v.offset, quoted(m.key) + " must be a number, " + range);
-        if (v.integer_too_large || v.integer < low || v.integer > high) {
-            return refuse(v.offset, quoted(m.key) + " must be " + range);
-        }
-        out = v.integer;
-        return true;
-    }
-    template <typename T>
-    bool number(const json_member &m, std::int64_t low, std::int64_t high, T &out) {
-        std::int64_t value = 0;
-        if (!whole_number(m, low, high, value)) return false;
-        out = static_cast<T>(value);
-        return true;
-    }
-    bool flag(const json_member &m, bool &out) {
-        if (m.value->kind != json_kind::boolean) return refuse(m.value->offset, quoted(m.key) + " must be true or false");
-        out = m.value->boolean;
-        return true;
-    }
-    bool text(const json_member &m, std::string &out) {
-        if (m.value->kind != json_kind::string) return refuse(m.value->offset, quoted(m.key) + " must be a string");
-        out = m.value->text;
-        return true;
-    }
-    // One of a fixed set of words; returns its index in choices.
-    bool choice(const json_member &m, std::initializer_list<std::string_view> choices, int &out) {
-        if (m.value->kind == json_kind::string) {
-            int index = 0;
-            for (std::string_view c : choices) {
-                if (m.value->text == c) {
-                    out = index;
-                    return true;
-                }
-                ++index;
+        const std::string key = quoted(m.key);
+        switch (check.kind) {
+        case value_kind::number: {
+            std::string range = std::to_string(check.low) + " to " + std::to_string(check.high);
+            if (v.kind == json_kind::real) return refuse(v.offset, key + " must be a whole number, " + range);
+            if (v.kind != json_kind::integer) return refuse(v.offset, key + " must be a number, " + range);
+            if (v.integer_too_large || v.integer < check.low || v.integer > check.high) {
+                return refuse(v.offset, key + " must be " + range);
             }
+            read = v.integer;
+            return true;
         }
-        std::string list;
-        int index = 0;
-        for (std::string_view c : choices) {
-            if (index > 0) list += index + 1 == static_cast<int>(choices.size()) ? " or " : ", ";
-            list += quoted(c);
-            ++index;
+        case value_kind::listed:
+            if (v.kind == json_kind::integer && !v.integer_too_large) {
+                for (std::int64_t n : check.numbers) {
+                    if (v.integer == n) {
+                        read = n;
+                        return true;
+                    }
+                }
+            }
+            return refuse(v.offset, key + " must be " +
+                                        alternatives(check.numbers, [](std::int64_t n) { return std::to_string(n); }));
+        case value_kind::flag:
+            if (v.kind != json_kind::boolean) return refuse(v.offset, key + " must be true or false");
+            read = v.boolean ? 1 : 0;
+            return true;
+        case value_kind::word:
+            if (v.kind == json_kind::string) {
+                for (std::size_t i = 0; i < check.words.size(); ++i) {
+                    if (v.text == check.words[i]) {
+                        read = static_cast<std::int64_t>(i);
+                        return true;
+                    }
+                }
+            }
+            return refuse(v.offset, key + " must be " + alternatives(check.words, quoted));
+        case value_kind::text:
+            if (v.kind != json_kind::string) return refuse(v.offset, key + " must be a string");
+            return true;
+        case value_kind::short_text:
+            if (v.kind != json_kind::string) return refuse(v.offset, key + " must be a string");
+            if (v.text.size() > static_cast<std::size_t>(check.high) || has_space_or_control(v.text) ||
+                has_non_ascii(v.text)) {
+                return refuse(v.offset, key + " must be 0 to " + std::to_string(check.high) +
+                                            " single-byte characters without spaces");
+            }
+            return true;
+        case value_kind::array:
+            if (v.kind != json_kind::array) return refuse(v.offset, key + " must be an array");
+            return true;
         }
-        return refuse(m.value->offset, quoted(m.key) + " must be " + list);
-    }
-    bool kind_of(const json_member &m, name_value &name) {
-        int index = 0;
-        if (!choice(m, {"national", "single-byte"}, index)) return false;
-        name.kind_node = m.value;
-        name.kind = index == 0 ? name_kind::national : name_kind::single_byte;
-        return true;
-    }
-    bool name_text(const json_member &m, name_value &name) {
-        if (!text(m, name.text)) return false;
-        name.offset = m.value->offset;
-        return true;
+        return refuse(v.offset, key + " cannot be read");
     }
 
     bool read_form(const json_node &root, form_definition &form) {
@@ -160,62 +299,26 @@ private:
             return fail(result::not_a_form, root.offset, "a form definition must be a JSON object");
         }
         form = form_definition{};
+        form_fields fields(form.header);
+        std::vector<std::string_view> given;
+        if (!read_keys<form_fields>(root, form_keys, fields, given)) return false;
+        if (!fields.items) return fail(result::not_a_form, root.offset, "a form definition needs \"items\"");
+
         form_header &header = form.header;
-        name_value record;
-        const json_member *items = nullptr;
-        int attributes = 0;
-        bool suppress = false, form_flag = false, national_names = false, mode2 = false;
-        layout_ = layout_counted;
-
-        seen_keys seen;
-        for (const json_member &m : root.members) {
-            int index = 0;
-            if (!first_time(m, seen)) return false;
-            if (m.key == "record") {
-                if (!name_text(m, record)) return false;
-            } else if (m.key == "record_kind") {
-                if (!kind_of(m, record)) return false;
-            } else if (m.key == "name_format") {
-                if (!choice(m, {"national", "single-byte", "counted"}, index)) return false;
-                constexpr std::uint8_t layouts[] = {layout_national, layout_single_byte, layout_counted};
-                layout_ = layouts[index];
-            } else if (m.key == "attributes") {
-                if (m.value->kind != json_kind::integer ||
-                    (m.value->integer != 0 && m.value->integer != 3 && m.value->integer != 5)) {
-                    return refuse(m.value->offset, "\"attributes\" must be 0, 3 or 5");
-                }
-                attributes = static_cast<int>(m.value->integer);
-            } else if (m.key == "suppress_attributes") {
-                if (!flag(m, suppress)) return false;
-            } else if (m.key == "flag") {
-                if (!flag(m, form_flag)) return false;
-            } else if (m.key == "national_names") {
-                if (!flag(m, national_names)) return false;
-            } else if (m.key == "mode2") {
-                if (!flag(m, mode2)) return false;
-            } else if (m.key == "first_position") {
-                if (!number(m, 0, 255, header.first_position)) return false;
-            } else if (m.key == "items") {
-                if (m.value->kind != json_kind::array) return refuse(m.value->offset, "\"items\" must be an array");
-                items = &m;
-            } else {
-                return refuse(m.key_offset, "unknown key " + quoted(m.key));
-            }
-        }
-        if (!items) return fail(result::not_a_form, root.offset, "a form definition needs \"items\"");
-
-        header.attr_flags = static_cast<std::uint8_t>((form_flag ? HEADER_FORM_FLAG : 0) |
-                                                      (suppress ? HEADER_ATTR_SUPPRESSED : 0) |
-                                                      (attributes == 3 ? HEADER_ATTR_PRESENT : 0) |
-                                                      (attributes == 5 ? HEADER_ATTR_PRESENT | HEADER_ATTR_FIVE : 0));
-        header.name_flags = national_names ? HEADER_FORM_NAMES : 0;
+        header.attr_flags =
+            static_cast<std::uint8_t>((fields.form_flag ? HEADER_FORM_FLAG : 0) |
+                                      (fields.suppress ? HEADER_ATTR_SUPPRESSED : 0) |
+                                      (fields.attributes == 3 ? HEADER_ATTR_PRESENT : 0) |
+                                      (fields.attributes == 5 ? HEADER_ATTR_PRESENT | HEADER_ATTR_FIVE : 0));
+        header.name_flags = fields.national_names ? HEADER_FORM_NAMES : 0;
+        layout_ = fields.layout;
         header.name_format = layout_;
-        header.mode_flags = mode2 ? HEADER_MODE2 : 0;
+        header.mode_flags = fields.mode2 ? HEADER_MODE2 : 0;
 
-        if (!deliver_name(record, "\"record\"", "\"record_kind\"", form.record_name)) return false;
+        if (!deliver_name(fields.name, "\"record\"", "\"record_kind\"", form.record_name)) return false;
 
-        form.items.reserve(items->value->elements.size());
-        for (const json_node *element : items->value->elements) {
+        form.items.reserve(fields.items->elements.size());
+        for (const json_node *element : fields.items->elements) {
             ++item_;
             if (!read_item(*element, form.items.emplace_back())) return false;
         }
@@ -225,61 +328,17 @@ private:
 
     bool read_item(const json_node &node, form_item &item) {
         if (node.kind != json_kind::object) return refuse(node.offset, "an item must be a JSON object");
+        std::memset(&item.info, 0, sizeof item.info);
+        item_fields fields(item.info);
+        std::vector<std::string_view> given;
+        if (!read_keys<item_fields>(node, item_keys, fields, given)) return false;
+        if (!contains(given, "level")) return refuse(node.offset, "\"level\" is missing");
         item_info &info = item.info;
-        std::memset(&info, 0, sizeof info);
-        name_value name;
-        const class_code *cls = &classes[0];
-        bool has_level = false, has_field_len = false, has_type = false, is_signed = false;
-
-        seen_keys seen;
-        for (const json_member &m : node.members) {
-            int index = 0;
-            if (!first_time(m, seen)) return false;
-            if (m.key == "id") {
-                std::string id;
-                if (!text(m, id)) return false;
-                if (id.size() > sizeof info.item_name || has_space_or_control(id) || has_non_ascii(id)) {
-                    return refuse(m.value->offset, "\"id\" must be 0 to 6 single-byte characters without spaces");
-                }
-                std::memcpy(info.item_name, id.data(), id.size());
-            } else if (m.key == "name") {
-                if (!name_text(m, name)) return false;
-            } else if (m.key == "name_kind") {
-                if (!kind_of(m, name)) return false;
-            } else if (m.key == "level") {
-                if (!number(m, 1, 255, info.raw_level)) return false;
-                has_level = true;
-            } else if (m.key == "class") {
-                if (!choice(m, {"alphanumeric", "numeric", "national", "group", "filler"}, index)) return false;
-                cls = &classes[index];
-            } else if (m.key == "length") {
-                if (!number(m, 0, 65535, info.data_len)) return false;
-            } else if (m.key == "field_len") {
-                if (!number(m, 0, 65535, info.field_len)) return false;
-                has_field_len = true;
-            } else if (m.key == "decimals") {
-                if (!number(m, 0, 255, info.decimals)) return false;
-            } else if (m.key == "signed") {
-                if (!flag(m, is_signed)) return false;
-            } else if (m.key == "occurs") {
-                if (!number(m, 0, 65535, info.occurs_count)) return false;
-            } else if (m.key == "position") {
-                if (!number(m, 0, 65535, info.position)) return false;
-            } else if (m.key == "type") {
-                if (!number(m, 0, 255, info.item_type)) return false;
-                has_type = true;
-            } else if (m.key == "type_detail") {
-                if (!number(m, 0, 255, info.type_detail)) return false;
-            } else {
-                return refuse(m.key_offset, "unknown key " + quoted(m.key));
-            }
-        }
-        if (!has_level) return refuse(node.offset, "\"level\" is missing");
-        info.data_class = cls->data_class;
-        if (!has_type) info.item_type = cls->default_type;
-        if (!has_field_len) info.field_len = info.data_len;
-        info.item_flags = is_signed ? ITEM_SIGNED : 0;
-        return deliver_name(name, "\"name\"", "\"name_kind\"", item.name);
+        info.data_class = fields.cls->data_class;
+        if (!contains(given, "type")) info.item_type = fields.cls->default_type;
+        if (!contains(given, "field_len")) info.field_len = info.data_len;
+        info.item_flags = fields.is_signed ? ITEM_SIGNED : 0;
+        return deliver_name(fields.name, "\"name\"", "\"name_kind\"", item.name);
     }
 
     // Checks a name against its kind and the form's layout, then puts it into

@@ -54,23 +54,11 @@ void release_form(form_context &context) {
     context.next_item = 0;
 }
 
-// The context of a call that works on the form read: its access module is
-// loaded (else result -8) and the form block names the form (else `other`).
-form_context *form_of(const char *service, form_block *form, access_block *access, std::int16_t other,
-                      std::int16_t &fault) {
+// The context of the access block, when its access module is loaded (else
+// result -8, with fault set).
+form_context *loaded_context(const char *service, access_block *access, std::int16_t &fault) {
     form_context *context = context_of(access);
-    if (!context) {
-        fault = failure(result::no_access_module, service, "no access module is loaded on this access block");
-        return nullptr;
-    }
-    if (context->handle == 0) {
-        fault = failure(other, service, "no form has been read on this access block");
-        return nullptr;
-    }
-    if (form && form->form_handle != context->handle) {
-        fault = failure(other, service, "the form block does not hold the handle of the form read");
-        return nullptr;
-    }
+    if (!context) fault = failure(result::no_access_module, service, "no access module is loaded on this access block");
     return context;
 }
 
@@ -96,6 +84,45 @@ Result guarded(Result fallback, const char *service, Body body) noexcept {
         set_last_error_suffix(": unexpected failure");
     }
     return fallback;
+}
+
+// A service that works on the form read, as its opening checks see it: its
+// name, and the result of a refused call.
+struct form_service {
+    const char *name;
+    std::int16_t refused;
+};
+
+// Runs the body of a service on the form read, after the checks that every
+// such service makes first: the form block is given (when the service takes
+// one), the access module is loaded (else -8), a form has been read, and the
+// form block holds its handle. Each refusal but -8 returns service.refused.
+template <typename Result, typename Body>
+Result on_form_read(const form_service &service, form_block *form, bool takes_form_block, access_block *access,
+                    Body body) noexcept {
+    return guarded<Result>(service.refused, service.name, [&]() -> Result {
+        if (takes_form_block && !form) return failure(service.refused, service.name, "no form block");
+        std::int16_t fault = 0;
+        form_context *context = loaded_context(service.name, access, fault);
+        if (!context) return fault;
+        if (context->handle == 0) {
+            return failure(service.refused, service.name, "no form has been read on this access block");
+        }
+        if (form && form->form_handle != context->handle) {
+            return failure(service.refused, service.name, "the form block does not hold the handle of the form read");
+        }
+        return body(*context);
+    });
+}
+
+// The same for a service that takes a form block, and for one that does not.
+template <typename Result, typename Body>
+Result on_form_read(const form_service &service, form_block *form, access_block *access, Body body) noexcept {
+    return on_form_read<Result>(service, form, true, access, body);
+}
+template <typename Result, typename Body>
+Result on_form_read(const form_service &service, access_block *access, Body body) noexcept {
+    return on_form_read<Result>(service, nullptr, false, access, body);
 }
 
 }  // namespace
@@ -130,10 +157,9 @@ SERVICES_API int16_t SERVICES_CALL c_frmdelacs(access_block *access) {
 SERVICES_API int16_t SERVICES_CALL c_fcrmain(fcr_parm_a *a, fcr_parm_b *b, fcr_parm_c *c, unsigned char mode,
                                              access_block *access) {
     clear_last_error();
-    form_context *context = context_of(access);
-    if (!context) {
-        return failure(result::no_access_module, "c_fcrmain", "no access module is loaded on this access block");
-    }
+    std::int16_t fault = 0;
+    form_context *context = loaded_context("c_fcrmain", access, fault);
+    if (!context) return fault;
     release_form(*context);  // a form read before on this block is replaced
     int16_t read = guarded<int16_t>(result::out_of_memory, "c_fcrmain", [&]() -> int16_t {
         if (!a || !b || !c || !a->form_path || !b->form_work) {
@@ -158,32 +184,26 @@ SERVICES_API int16_t SERVICES_CALL c_fcrmain(fcr_parm_a *a, fcr_parm_b *b, fcr_p
 }
 
 SERVICES_API int16_t SERVICES_CALL c_frmedchk(form_block *form, access_block *access) {
-    return guarded<int16_t>(0, "c_frmedchk", [&]() -> int16_t {
-        std::int16_t fault = 0;
-        if (!form) return failure(0, "c_frmedchk", "no form block");
-        if (!form_of("c_frmedchk", form, access, 0, fault)) return fault;
-        return result::done;
-    });
+    constexpr form_service service{"c_frmedchk", 0};
+    return on_form_read<int16_t>(service, form, access, [&](form_context &) -> int16_t { return result::done; });
 }
 
 SERVICES_API int32_t SERVICES_CALL c_frmdinit(form_block *form, access_block *access) {
-    return guarded<int32_t>(0, "c_frmdinit", [&]() -> int32_t {
-        std::int16_t fault = 0;
-        if (!form) return failure(0, "c_frmdinit", "no form block");
-        form_context *context = form_of("c_frmdinit", form, access, 0, fault);
-        if (!context) return fault;
-        if (!deliver_header(*context, form)) return failure(0, "c_frmdinit", "the form block has no header area");
-        context->next_item = 0;
+    constexpr form_service service{"c_frmdinit", 0};
+    return on_form_read<int32_t>(service, form, access, [&](form_context &context) -> int32_t {
+        if (!deliver_header(context, form)) {
+            return failure(service.refused, service.name, "the form block has no header area");
+        }
+        context.next_item = 0;
         return result::done;
     });
 }
 
 SERVICES_API int16_t SERVICES_CALL c_frflvchk(int request, int one, access_block *access) {
-    return guarded<int16_t>(result::bad_call, "c_frflvchk", [&]() -> int16_t {
-        std::int16_t fault = 0;
-        if (!form_of("c_frflvchk", nullptr, access, result::bad_call, fault)) return fault;
+    constexpr form_service service{"c_frflvchk", result::bad_call};
+    return on_form_read<int16_t>(service, access, [&](form_context &) -> int16_t {
         if ((request != 1 && request != 2) || one != 1) {
-            return failure(result::bad_call, "c_frflvchk",
+            return failure(service.refused, service.name,
                            "arguments " + std::to_string(request) + ", " + std::to_string(one) +
                                " are not 1 or 2, 1");
         }
@@ -192,38 +212,31 @@ SERVICES_API int16_t SERVICES_CALL c_frflvchk(int request, int one, access_block
 }
 
 SERVICES_API int16_t SERVICES_CALL c_frmdcst(int one, form_block *form, char *name_buffer, access_block *access) {
-    return guarded<int16_t>(result::bad_call, "c_frmdcst", [&]() -> int16_t {
-        std::int16_t fault = 0;
-        if (!form) return failure(result::bad_call, "c_frmdcst", "no form block");
-        form_context *context = form_of("c_frmdcst", form, access, result::bad_call, fault);
-        if (!context) return fault;
-        if (one != 1) return failure(result::bad_call, "c_frmdcst", "the first argument is not 1");
-        if (!name_buffer) return failure(result::bad_call, "c_frmdcst", "no name buffer");
-        if (!deliver_header(*context, form)) {
-            return failure(result::bad_call, "c_frmdcst", "the form block has no header area");
+    constexpr form_service service{"c_frmdcst", result::bad_call};
+    return on_form_read<int16_t>(service, form, access, [&](form_context &context) -> int16_t {
+        if (one != 1) return failure(service.refused, service.name, "the first argument is not 1");
+        if (!name_buffer) return failure(service.refused, service.name, "no name buffer");
+        if (!deliver_header(context, form)) {
+            return failure(service.refused, service.name, "the form block has no header area");
         }
-        deliver_name(context->form.record_name, name_buffer);
+        deliver_name(context.form.record_name, name_buffer);
         return result::done;
     });
 }
 
 SERVICES_API int16_t SERVICES_CALL c_frmditm(int one, form_block *form, char *name_buffer, int mode,
                                              access_block *access) {
-    return guarded<int16_t>(result::bad_item_call, "c_frmditm", [&]() -> int16_t {
-        std::int16_t fault = 0;
-        if (!form) return failure(result::bad_item_call, "c_frmditm", "no form block");
-        form_context *context = form_of("c_frmditm", form, access, result::bad_item_call, fault);
-        if (!context) return fault;
-        if (one != 1) return failure(result::bad_item_call, "c_frmditm", "the first argument is not 1");
+    constexpr form_service service{"c_frmditm", result::bad_item_call};
+    return on_form_read<int16_t>(service, form, access, [&](form_context &context) -> int16_t {
+        if (one != 1) return failure(service.refused, service.name, "the first argument is not 1");
         if (mode != 1 && mode != 2) {
-            return failure(result::bad_item_call, "c_frmditm",
-                           "retrieval mode " + std::to_string(mode) + " is not 1 or 2");
+            return failure(service.refused, service.name, "retrieval mode " + std::to_string(mode) + " is not 1 or 2");
         }
         if (!name_buffer || !form->item) {
-            return failure(result::bad_item_call, "c_frmditm", "no name buffer or item area");
+            return failure(service.refused, service.name, "no name buffer or item area");
         }
-        if (context->next_item >= context->form.items.size()) return result::no_more_items;
-        const form_item &item = context->form.items[context->next_item++];
+        if (context.next_item >= context.form.items.size()) return result::no_more_items;
+        const form_item &item = context.form.items[context.next_item++];
         std::memcpy(form->item, &item.info, sizeof(item_info));
         deliver_name(item.name, name_buffer);
         return result::done;
@@ -232,13 +245,11 @@ SERVICES_API int16_t SERVICES_CALL c_frmditm(int one, form_block *form, char *na
 
 SERVICES_API int16_t SERVICES_CALL c_fcmfree(fcr_parm_b *b, fcr_parm_c *c, unsigned char mode,
                                              access_block *access) {
-    return guarded<int16_t>(result::bad_call, "c_fcmfree", [&]() -> int16_t {
-        std::int16_t fault = 0;
-        form_context *context = form_of("c_fcmfree", nullptr, access, result::bad_call, fault);
-        if (!context) return fault;
-        if (!b || !c) return failure(result::bad_call, "c_fcmfree", "the parameter records are missing");
-        if (mode != 2) return failure(result::bad_call, "c_fcmfree", "the mode byte is not 2");
-        release_form(*context);
+    constexpr form_service service{"c_fcmfree", result::bad_call};
+    return on_form_read<int16_t>(service, access, [&](form_context &context) -> int16_t {
+        if (!b || !c) return failure(service.refused, service.name, "the parameter records are missing");
+        if (mode != 2) return failure(service.refused, service.name, "the mode byte is not 2");
+        release_form(context);
         return result::ok;
     });
 }
