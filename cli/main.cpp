@@ -26,15 +26,6 @@ constexpr int exit_usage = 2;
 // The library uses at most this many bytes of a prefix.
 constexpr std::size_t max_prefix_bytes = 179;
 
-const char *encoding_name(std::uint8_t code_set) {
-    switch (code_set) {
-    case 3: return "euc-jp";
-    case 4: return "shift_jis";
-    case 6: return "utf-8-le";
-    default: return "utf-8";
-    }
-}
-
 int usage(const std::string &message) {
     std::fprintf(stderr, "travolen: %s\n%s\n", message.c_str(), usage_hint());
     return exit_usage;
@@ -42,23 +33,31 @@ int usage(const std::string &message) {
 
 // One line on standard error: the detail code, its meaning, and what the
 // form-definition services said about the file, when they said anything.
-void report_failure(const Options &o, int detail) {
+void report_failure(const std::string &form_file, int detail) {
     const char *said = pelkarin_last_error();
     if (said != nullptr && *said != '\0')
         std::fprintf(stderr, "travolen: detail %d (%s): %s\n", detail, detail_meaning(detail), said);
     else
-        std::fprintf(stderr, "travolen: %s: detail %d (%s)\n", o.form_file.c_str(), detail,
+        std::fprintf(stderr, "travolen: %s: detail %d (%s)\n", form_file.c_str(), detail,
                      detail_meaning(detail));
 }
 
-int convert(const Options &o) {
+// One call of frreccr with the given function; a failure is reported.
+bool call(reccr_ctl &ctl, int function, const std::string &form_file) {
+    ctl.function = function;
+    if (frreccr(&ctl) == 0) return true;
+    report_failure(form_file, ctl.detail);
+    return false;
+}
+
+int convert(const Options &o, const std::string &form_file) {
     std::string prefix = o.prefix;
     if (o.have_prefix && o.prefix_national) {
         auto converted = national_prefix(o.prefix, o.code_set);
         if (!converted)
             return usage("the national prefix \"" + o.prefix +
                          "\" is not valid text in this locale or cannot be written in " +
-                         encoding_name(o.code_set));
+                         std::string(encoding_name(o.code_set)));
         prefix = *converted;
     }
     if (prefix.size() > max_prefix_bytes)
@@ -70,7 +69,7 @@ int convert(const Options &o) {
     ctl.form_param = o.form_param;
     ctl.line_out = line;
     ctl.long_lines = o.long_lines ? 1 : 0;
-    ctl.form_path = o.form_file.c_str();
+    ctl.form_path = form_file.c_str();
     ctl.mode1_only = o.mode1_only ? 1 : 0;
     ctl.national_names = o.form_names ? 1 : 0;
     ctl.attr_names = o.attribute_names ? 1 : 0;
@@ -81,23 +80,17 @@ int convert(const Options &o) {
     ctl.prefix_national = o.prefix_national ? 1 : 0;
     ctl.prefix_after = o.prefix_after ? 1 : 0;
     ctl.code_set = o.code_set;
-    ctl.read_option = o.read_option;
+    ctl.read_option = static_cast<std::uint8_t>(o.read_option);
     ctl.access_param = o.access_param;
 
-    ctl.function = RECCR_OPEN;
-    if (frreccr(&ctl) != 0) {
-        report_failure(o, ctl.detail);
-        return exit_failed;
-    }
+    if (!call(ctl, RECCR_OPEN, form_file)) return exit_failed;
 
     // The whole record is collected first, so that a failure part-way leaves
     // no half-written output behind.
     std::string text;
     bool warned = false;
-    ctl.function = RECCR_NEXT_LINE;
     for (;;) {
-        if (frreccr(&ctl) != 0) {
-            report_failure(o, ctl.detail);
+        if (!call(ctl, RECCR_NEXT_LINE, form_file)) {
             ctl.function = RECCR_CLOSE;
             frreccr(&ctl);
             return exit_failed;
@@ -116,11 +109,7 @@ int convert(const Options &o) {
         text.push_back('\n');
     }
 
-    ctl.function = RECCR_CLOSE;
-    if (frreccr(&ctl) != 0) {
-        report_failure(o, ctl.detail);
-        return exit_failed;
-    }
+    if (!call(ctl, RECCR_CLOSE, form_file)) return exit_failed;
 
     std::string problem = o.output_file.empty() ? write_stdout(text)
                                                 : write_file_replacing(o.output_file, text);
@@ -140,7 +129,7 @@ int main(int argc, char **argv) {
     ParseResult parsed = parse_options(argc, argv);
     switch (parsed.outcome) {
     case ParseOutcome::help:
-        std::fputs(help_text(), stdout);
+        std::fputs(help_text().c_str(), stdout);
         return exit_done;
     case ParseOutcome::version:
         std::printf("travolen %s\n", TRAVOLEN_VERSION);
@@ -150,5 +139,5 @@ int main(int argc, char **argv) {
     case ParseOutcome::run:
         break;
     }
-    return convert(parsed.options);
+    return convert(parsed.options, parsed.options.form_files.front());
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "travolen.h"
 
 namespace travolen::cli {
 
@@ -17,9 +18,9 @@ std::optional<std::string> national_prefix(const std::string &text, std::uint8_t
     if (p::ansi_to_utf16(text.data(), length, wide.data(), units) != units) return std::nullopt;
 
     using Convert = int (*)(const char16_t *, int, char *, int);
-    Convert convert = code_set == 3   ? p::utf16_to_eucjp
-                      : code_set == 4 ? p::utf16_to_cp932
-                                      : p::utf16_to_utf8;
+    Convert convert = code_set == RECCR_EUC_JP      ? p::utf16_to_eucjp
+                      : code_set == RECCR_SHIFT_JIS ? p::utf16_to_cp932
+                                                    : p::utf16_to_utf8;
     const int size = convert(wide.data(), units, nullptr, 0);
     if (size <= 0) return std::nullopt;
     std::string out(static_cast<std::size_t>(size), '\0');

@@ -9,8 +9,8 @@
 
 namespace travolen::cli {
 
-// The text in the encoding of code_set (3 EUC-JP, 4 Shift_JIS, 5 and 6
-// UTF-8), or nothing when the text is not valid in the locale's encoding or
+// The text in the encoding of code_set (RECCR_EUC_JP, RECCR_SHIFT_JIS, or
+// UTF-8 for RECCR_UTF8_BE and RECCR_UTF8_LE), or nothing when the text is not valid in the locale's encoding or
 // holds a character that the code set cannot write.
 std::optional<std::string> national_prefix(const std::string &text, std::uint8_t code_set);
 

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <limits>
-#include <string_view>
 
 namespace travolen::cli {
 
@@ -15,17 +14,18 @@ struct EncodingName {
     std::uint8_t code_set;
 };
 
-// The names a user may give to --encoding, compared without regard to case.
+// The names a user may give to --encoding, compared without regard to case;
+// the first name of each code set is the one messages use.
 constexpr std::array<EncodingName, 9> encodings{{
-    {"euc-jp", 3},
-    {"eucjp", 3},
-    {"shift_jis", 4},
-    {"shift-jis", 4},
-    {"sjis", 4},
-    {"utf-8", 5},
-    {"utf8", 5},
-    {"utf-8-le", 6},
-    {"utf8-le", 6},
+    {"euc-jp", RECCR_EUC_JP},
+    {"eucjp", RECCR_EUC_JP},
+    {"shift_jis", RECCR_SHIFT_JIS},
+    {"shift-jis", RECCR_SHIFT_JIS},
+    {"sjis", RECCR_SHIFT_JIS},
+    {"utf-8", RECCR_UTF8_BE},
+    {"utf8", RECCR_UTF8_BE},
+    {"utf-8-le", RECCR_UTF8_LE},
+    {"utf8-le", RECCR_UTF8_LE},
 }};
 
 bool same_letters(std::string_view a, std::string_view b) {
@@ -58,187 +58,94 @@ bool parse_number(std::string_view text, long long low, long long high, long lon
     return error == std::errc() && end == last && value >= low && value <= high;
 }
 
-struct Flag {
-    std::string_view name;
-    bool Options::*field;
+// What an option does with its value.
+enum class Action { flag, output, encoding, prefix, number, help, version };
+
+struct OptionSpec {
+    std::string_view name{};          // the long name, without "--"
+    char letter = 0;                  // the short name, or 0 for none
+    std::string_view value{};         // the value's name in the help; empty: takes no value
+    Action action = Action::flag;
+    bool Options::*flag = nullptr;    // set by Action::flag
+    std::int32_t Options::*number = nullptr;  // set by Action::number, within [low, high]
+    std::int32_t low = std::numeric_limits<std::int32_t>::min();
+    std::int32_t high = std::numeric_limits<std::int32_t>::max();
+    std::string_view section{};       // the heading the help lists the option under
+    std::string_view help{};          // its lines in the help, joined by '\n'
 };
 
-constexpr std::array<Flag, 8> flags{{
-    {"--long-lines", &Options::long_lines},
-    {"--form-names", &Options::form_names},
-    {"--prefix-national", &Options::prefix_national},
-    {"--prefix-after", &Options::prefix_after},
-    {"--attribute-names", &Options::attribute_names},
-    {"--split-national", &Options::split_national},
-    {"--type8-alphanumeric", &Options::type8_alphanumeric},
-    {"--mode1-only", &Options::mode1_only},
-}};
+constexpr std::string_view output_section = "Output";
+constexpr std::string_view names_section = "Data-names";
+constexpr std::string_view items_section = "Items";
+constexpr std::string_view services_section =
+    "Passed to the form-definition services unchanged (rarely needed)";
 
-ParseResult usage_error(std::string message) {
-    ParseResult result;
-    result.outcome = ParseOutcome::usage;
-    result.message = std::move(message);
-    return result;
-}
+// Every option of the command, in the order of the help.
+constexpr auto option_specs = std::to_array<OptionSpec>({
+    {.name = "output", .letter = 'o', .value = "FILE", .action = Action::output,
+     .section = output_section,
+     .help = "write the record to FILE instead of standard output;\n"
+             "FILE is replaced only when the whole record was\n"
+             "generated, and nothing is left behind on failure"},
+    {.name = "encoding", .letter = 'e', .value = "NAME", .action = Action::encoding,
+     .section = output_section,
+     .help = "encoding of Japanese text in the record: utf-8\n"
+             "(default), utf-8-le (UTF-8 text for programs that\n"
+             "keep national data as little-endian UTF-16),\n"
+             "shift_jis or euc-jp"},
+    {.name = "long-lines", .flag = &Options::long_lines, .section = output_section,
+     .help = "free lines of up to 250 bytes instead of the\n"
+             "80-column reference format (compile with a text\n"
+             "column of 250)"},
+    {.name = "form-names", .flag = &Options::form_names, .section = names_section,
+     .help = "name the record and its items with the names the\n"
+             "form gives them (Japanese or single-byte); without\n"
+             "it the record is named after the form file and each\n"
+             "item by its short identifier"},
+    {.name = "prefix", .value = "TEXT", .action = Action::prefix, .section = names_section,
+     .help = "put TEXT in front of every data-name, joined by a\n"
+             "hyphen"},
+    {.name = "prefix-national", .flag = &Options::prefix_national, .section = names_section,
+     .help = "TEXT is Japanese text (given in the encoding of your\n"
+             "locale; it is written in the encoding of -e) and is\n"
+             "joined by a full-width hyphen"},
+    {.name = "prefix-after", .flag = &Options::prefix_after, .section = names_section,
+     .help = "put the prefix after the name instead of in front"},
+    {.name = "attribute-names", .flag = &Options::attribute_names, .section = names_section,
+     .help = "in a form with 3 attribute bytes per item, write\n"
+             "NAME-MODE, NAME-OPTION and NAME-COLOR (PIC X each)\n"
+             "before each item instead of one FILLER PIC X(3)"},
+    {.name = "split-national", .flag = &Options::split_national, .section = items_section,
+     .help = "write each national item as a group bearing its\n"
+             "name with a FILLER child that holds the PIC N clause"},
+    {.name = "type8-alphanumeric", .flag = &Options::type8_alphanumeric, .section = items_section,
+     .help = "give items of item type 8 PIC X instead of PIC 9"},
+    {.name = "mode1-only", .flag = &Options::mode1_only, .section = items_section,
+     .help = "read every item of the form, also on forms that mark\n"
+             "items that are not to be generated (print forms)"},
+    {.name = "form-param", .value = "N", .action = Action::number, .number = &Options::form_param,
+     .section = services_section, .help = "a 32-bit whole number (default 0)"},
+    {.name = "read-option", .value = "N", .action = Action::number,
+     .number = &Options::read_option, .low = 0, .high = 255, .section = services_section,
+     .help = "a number from 0 to 255 (default 0)"},
+    {.name = "access-param", .value = "N", .action = Action::number,
+     .number = &Options::access_param, .section = services_section,
+     .help = "a 32-bit whole number (default 0)"},
+    {.name = "help", .letter = 'h', .action = Action::help, .help = "show this help and exit"},
+    {.name = "version", .action = Action::version, .help = "show the version and exit"},
+});
 
-}  // namespace
+// The column at which the help's descriptions start.
+constexpr std::size_t help_column = 27;
 
-ParseResult parse_options(int argc, char **argv) {
-    ParseResult result;
-    Options &o = result.options;
-    bool have_form = false;
-    bool options_done = false;
-
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-
-        if (options_done || arg == "-" || arg.empty() || arg[0] != '-') {
-            if (have_form) return usage_error("only one form file can be converted at a time");
-            o.form_file = std::string(arg);
-            have_form = true;
-            continue;
-        }
-        if (arg == "--") {
-            options_done = true;
-            continue;
-        }
-        if (arg == "-h" || arg == "--help") {
-            result.outcome = ParseOutcome::help;
-            return result;
-        }
-        if (arg == "--version") {
-            result.outcome = ParseOutcome::version;
-            return result;
-        }
-
-        bool matched = false;
-        for (const auto &f : flags) {
-            if (arg == f.name) {
-                o.*(f.field) = true;
-                matched = true;
-                break;
-            }
-        }
-        if (matched) continue;
-
-        // Options with a value: "--name VALUE", "--name=VALUE", or "-x VALUE".
-        std::string_view name = arg;
-        std::string_view value;
-        bool inline_value = false;
-        if (arg.starts_with("--")) {
-            if (auto eq = arg.find('='); eq != std::string_view::npos) {
-                name = arg.substr(0, eq);
-                value = arg.substr(eq + 1);
-                inline_value = true;
-            }
-        }
-        static constexpr std::array<std::string_view, 8> valued{
-            "-o", "--output", "-e", "--encoding", "--prefix", "--form-param", "--read-option",
-            "--access-param"};
-        bool known = false;
-        for (auto v : valued) known = known || name == v;
-        if (!known) {
-            for (const auto &f : flags) {
-                if (name == f.name)
-                    return usage_error("option " + std::string(name) + " takes no value");
-            }
-            return usage_error("unknown option " + std::string(arg));
-        }
-        if (!inline_value) {
-            if (i + 1 >= argc) return usage_error("option " + std::string(name) + " needs a value");
-            value = argv[++i];
-        }
-
-        if (name == "-o" || name == "--output") {
-            if (value.empty()) return usage_error("option " + std::string(name) + " needs a file name");
-            o.output_file = std::string(value);
-        } else if (name == "-e" || name == "--encoding") {
-            if (!parse_encoding(value, o.code_set))
-                return usage_error("unknown encoding \"" + std::string(value) +
-                                   "\" (use euc-jp, shift_jis, utf-8 or utf-8-le)");
-        } else if (name == "--prefix") {
-            o.have_prefix = true;
-            o.prefix = std::string(value);
-        } else {
-            long long n = 0;
-            bool byte = name == "--read-option";
-            long long low = byte ? 0 : std::numeric_limits<std::int32_t>::min();
-            long long high = byte ? 255 : std::numeric_limits<std::int32_t>::max();
-            if (!parse_number(value, low, high, n))
-                return usage_error("option " + std::string(name) + " needs a whole number from " +
-                                   std::to_string(low) + " to " + std::to_string(high) + ", not \"" +
-                                   std::string(value) + "\"");
-            if (name == "--form-param") o.form_param = static_cast<std::int32_t>(n);
-            else if (name == "--access-param") o.access_param = static_cast<std::int32_t>(n);
-            else o.read_option = static_cast<std::uint8_t>(n);
-        }
-    }
-
-    if (!have_form) return usage_error("no form file given");
-    if ((o.prefix_national || o.prefix_after) && !o.have_prefix)
-        return usage_error(std::string(o.prefix_national ? "--prefix-national" : "--prefix-after") +
-                           " needs --prefix TEXT");
-    if (o.have_prefix) {
-        if (o.prefix.empty()) return usage_error("--prefix needs a non-empty text");
-        if (o.prefix.find(' ') != std::string::npos)
-            return usage_error("--prefix text must not contain a space");
-    }
-    return result;
-}
-
-const char *usage_hint() {
-    return "usage: travolen [options] FORM-FILE (try 'travolen --help')";
-}
-
-const char *help_text() {
-    return R"(usage: travolen [options] FORM-FILE
+constexpr std::string_view help_intro = R"(usage: travolen [options] FORM-FILE
 
 Writes the COBOL data description entries of a level-01 record that mirrors
 the screen or print form defined in FORM-FILE (a JSON form definition), one
 source line per line, to standard output or to a file.
+)";
 
-Output:
-  -o, --output FILE        write the record to FILE instead of standard output;
-                           FILE is replaced only when the whole record was
-                           generated, and nothing is left behind on failure
-  -e, --encoding NAME      encoding of Japanese text in the record: utf-8
-                           (default), utf-8-le (UTF-8 text for programs that
-                           keep national data as little-endian UTF-16),
-                           shift_jis or euc-jp
-      --long-lines         free lines of up to 250 bytes instead of the
-                           80-column reference format (compile with a text
-                           column of 250)
-
-Data-names:
-      --form-names         name the record and its items with the names the
-                           form gives them (Japanese or single-byte); without
-                           it the record is named after the form file and each
-                           item by its short identifier
-      --prefix TEXT        put TEXT in front of every data-name, joined by a
-                           hyphen
-      --prefix-national    TEXT is Japanese text (given in the encoding of your
-                           locale; it is written in the encoding of -e) and is
-                           joined by a full-width hyphen
-      --prefix-after       put the prefix after the name instead of in front
-      --attribute-names    in a form with 3 attribute bytes per item, write
-                           NAME-MODE, NAME-OPTION and NAME-COLOR (PIC X each)
-                           before each item instead of one FILLER PIC X(3)
-
-Items:
-      --split-national     write each national item as a group bearing its
-                           name with a FILLER child that holds the PIC N clause
-      --type8-alphanumeric give items of item type 8 PIC X instead of PIC 9
-      --mode1-only         read every item of the form, also on forms that mark
-                           items that are not to be generated (print forms)
-
-Passed to the form-definition services unchanged (rarely needed):
-      --form-param N       a 32-bit whole number (default 0)
-      --read-option N      a number from 0 to 255 (default 0)
-      --access-param N     a 32-bit whole number (default 0)
-
-  -h, --help               show this help and exit
-      --version            show the version and exit
-
+constexpr std::string_view help_exit_status = R"(
 Exit status:
   0  the record was written (a prefix of the other kind than a data-name is
      reported on standard error as a warning; the record is written all the
@@ -247,6 +154,204 @@ Exit status:
      detail code, its meaning and what is wrong in the form file
   2  wrong usage of the command
 )";
+
+std::string build_help() {
+    std::string text(help_intro);
+    const OptionSpec *previous = nullptr;
+    for (const auto &spec : option_specs) {
+        if (previous == nullptr || spec.section != previous->section) {
+            text += '\n';
+            if (!spec.section.empty()) text.append(spec.section).append(":\n");
+        }
+        previous = &spec;
+        std::string head = spec.letter != 0 ? std::string("  -") + spec.letter + ", " : "      ";
+        head.append("--").append(spec.name);
+        if (!spec.value.empty()) head.append(" ").append(spec.value);
+        head.append(head.size() < help_column ? help_column - head.size() : 1, ' ');
+        text += head;
+        for (char c : spec.help) {
+            text += c;
+            if (c == '\n') text.append(help_column, ' ');
+        }
+        text += '\n';
+    }
+    text.append(help_exit_status);
+    return text;
+}
+
+bool fail(ParseResult &result, std::string message) {
+    result.outcome = ParseOutcome::usage;
+    result.message = std::move(message);
+    return true;
+}
+
+const OptionSpec *find_letter(char letter) {
+    for (const auto &spec : option_specs) {
+        if (spec.letter == letter) return &spec;
+    }
+    return nullptr;
+}
+
+// The option that name spells in full or abbreviates uniquely. Sets message
+// and returns nothing when there is no such option.
+const OptionSpec *find_long(std::string_view name, std::string_view arg, std::string &message) {
+    const OptionSpec *found = nullptr;
+    int count = 0;
+    std::string candidates;
+    for (const auto &spec : option_specs) {
+        if (spec.name == name) return &spec;
+        if (name.empty() || !spec.name.starts_with(name)) continue;
+        found = &spec;
+        candidates.append(++count > 1 ? ", --" : "--").append(spec.name);
+    }
+    if (count == 1) return found;
+    message = count == 0 ? "unknown option " + std::string(arg)
+                         : "option --" + std::string(name) + " is ambiguous: it could be " +
+                               candidates;
+    return nullptr;
+}
+
+// Does what the option says with its value. Returns true when parsing ends
+// here: help, version, or wrong usage.
+bool apply(const OptionSpec &spec, const std::string &shown, std::string_view value,
+           ParseResult &result) {
+    Options &o = result.options;
+    switch (spec.action) {
+    case Action::flag:
+        o.*(spec.flag) = true;
+        return false;
+    case Action::help:
+        result.outcome = ParseOutcome::help;
+        return true;
+    case Action::version:
+        result.outcome = ParseOutcome::version;
+        return true;
+    case Action::output:
+        if (value.empty()) return fail(result, "option " + shown + " needs a file name");
+        o.output_file = std::string(value);
+        return false;
+    case Action::encoding:
+        if (!parse_encoding(value, o.code_set))
+            return fail(result, "unknown encoding \"" + std::string(value) +
+                                    "\" (use euc-jp, shift_jis, utf-8 or utf-8-le)");
+        return false;
+    case Action::prefix:
+        o.have_prefix = true;
+        o.prefix = std::string(value);
+        return false;
+    case Action::number: {
+        long long n = 0;
+        if (!parse_number(value, spec.low, spec.high, n))
+            return fail(result, "option " + shown + " needs a whole number from " +
+                                    std::to_string(spec.low) + " to " + std::to_string(spec.high) +
+                                    ", not \"" + std::string(value) + "\"");
+        o.*(spec.number) = static_cast<std::int32_t>(n);
+        return false;
+    }
+    }
+    return false;
+}
+
+// The checks that need all the options.
+void check_complete(ParseResult &result) {
+    const Options &o = result.options;
+    if (o.form_files.empty()) {
+        fail(result, "no form file given");
+    } else if (o.form_files.size() > 1) {
+        fail(result, "only one form file can be converted at a time");
+    } else if ((o.prefix_national || o.prefix_after) && !o.have_prefix) {
+        fail(result, std::string(o.prefix_national ? "--prefix-national" : "--prefix-after") +
+                         " needs --prefix TEXT");
+    } else if (o.have_prefix && o.prefix.empty()) {
+        fail(result, "--prefix needs a non-empty text");
+    } else if (o.have_prefix && o.prefix.find(' ') != std::string::npos) {
+        fail(result, "--prefix text must not contain a space");
+    }
+}
+
+}  // namespace
+
+ParseResult parse_options(int argc, char **argv) {
+    ParseResult result;
+    bool options_done = false;
+    int i = 1;
+    // The next argument as the value of the option shown, or nothing (and
+    // the usage error set) when there is none.
+    auto next_value = [&](const std::string &shown, std::string_view &value) {
+        if (i + 1 >= argc) {
+            fail(result, "option " + shown + " needs a value");
+            return false;
+        }
+        value = argv[++i];
+        return true;
+    };
+
+    for (; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (options_done || arg.size() < 2 || arg[0] != '-') {
+            result.options.form_files.emplace_back(arg);
+        } else if (arg == "--") {
+            options_done = true;
+        } else if (arg.starts_with("--")) {
+            std::string_view name = arg.substr(2);
+            std::string_view value;
+            const auto eq = name.find('=');
+            if (eq != std::string_view::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            }
+            std::string message;
+            const OptionSpec *spec = find_long(name, arg, message);
+            if (spec == nullptr) {
+                fail(result, message);
+                return result;
+            }
+            const std::string shown = "--" + std::string(spec->name);
+            if (spec->value.empty() && eq != std::string_view::npos) {
+                fail(result, "option " + shown + " takes no value");
+                return result;
+            }
+            if (!spec->value.empty() && eq == std::string_view::npos && !next_value(shown, value))
+                return result;
+            if (apply(*spec, shown, value, result)) return result;
+        } else {
+            // One or more short options; one that takes a value takes the
+            // rest of the argument, or else the next argument.
+            for (std::size_t at = 1; at < arg.size(); ++at) {
+                const std::string shown = std::string("-") + arg[at];
+                const OptionSpec *spec = find_letter(arg[at]);
+                if (spec == nullptr) {
+                    fail(result, "unknown option " + shown);
+                    return result;
+                }
+                std::string_view value;
+                if (!spec->value.empty()) {
+                    if (at + 1 < arg.size()) value = arg.substr(at + 1);
+                    else if (!next_value(shown, value)) return result;
+                }
+                if (apply(*spec, shown, value, result)) return result;
+                if (!spec->value.empty()) break;
+            }
+        }
+    }
+    check_complete(result);
+    return result;
+}
+
+std::string_view encoding_name(std::uint8_t code_set) {
+    for (const auto &e : encodings) {
+        if (e.code_set == code_set) return e.name;
+    }
+    return {};
+}
+
+const char *usage_hint() {
+    return "usage: travolen [options] FORM-FILE (try 'travolen --help')";
+}
+
+const std::string &help_text() {
+    static const std::string text = build_help();
+    return text;
 }
 
 }  // namespace travolen::cli

@@ -4,17 +4,21 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "travolen.h"
 
 namespace travolen::cli {
 
 struct Options {
-    std::string form_file;      // the form definition file to convert
-    std::string output_file;    // empty: standard output
-    std::uint8_t code_set = 5;  // utf-8
+    std::vector<std::string> form_files;  // the form definition files, in the order given
+    std::string output_file;              // empty: standard output
+    std::uint8_t code_set = RECCR_UTF8_BE;
     bool long_lines = false;
     bool form_names = false;
     bool have_prefix = false;
-    std::string prefix;         // as given, in the locale's encoding
+    std::string prefix;  // as given, in the locale's encoding
     bool prefix_national = false;
     bool prefix_after = false;
     bool attribute_names = false;
@@ -22,7 +26,7 @@ struct Options {
     bool type8_alphanumeric = false;
     bool mode1_only = false;
     std::int32_t form_param = 0;
-    std::uint8_t read_option = 0;
+    std::int32_t read_option = 0;  // 0 to 255
     std::int32_t access_param = 0;
 };
 
@@ -39,10 +43,16 @@ struct ParseResult {
     std::string message;  // what is wrong, for ParseOutcome::usage
 };
 
+// GNU conventions: "-oFILE" or "-o FILE", "--output=FILE" or "--output FILE",
+// any unique abbreviation of a long option, "--" ends the options, and
+// operands may stand between options.
 ParseResult parse_options(int argc, char **argv);
 
+// The name of a code set as --encoding takes it.
+std::string_view encoding_name(std::uint8_t code_set);
+
 // The full help text, and the one-line usage hint printed after a usage error.
-const char *help_text();
+const std::string &help_text();
 const char *usage_hint();
 
 }  // namespace travolen::cli
