@@ -1,0 +1,28 @@
+// The layout of a record printed for people (a table) and for programs
+// (JSON). Both list every entry in the order written, the record entry
+// first; offsets are 1-based, as data tools print them.
+#ifndef TRAVOLEN_CLI_RECORD_LAYOUT_LISTING_H
+#define TRAVOLEN_CLI_RECORD_LAYOUT_LISTING_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cli/record/record_layout.h"
+
+namespace travolen::cli {
+
+// A table: the record's name and length, then one row per entry with its
+// level, start and end (the end of its last occurrence), the length of one
+// occurrence, the OCCURS count, the picture, the usage and the data-name
+// (indented by depth), the name in the bytes of the copybook.
+std::string layout_text(const RecordLayout &layout);
+
+// The JSON form, documented in the README and described by
+// share/travolen/layout.schema.json. Names are turned into UTF-8 from the
+// code set; nothing when a name is not valid text of the code set.
+std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t code_set);
+
+}  // namespace travolen::cli
+
+#endif

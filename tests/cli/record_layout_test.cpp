@@ -1,0 +1,212 @@
+// Layout of written records: sizes and offsets worked out by hand from
+// COBOL's rules for the pictures the generator writes, and the listings.
+#include "cli/record/layout_listing.h"
+#include "cli/record/name_utf8.h"
+#include "cli/record/record_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace travolen::cli;
+
+TEST(RecordLayout, PictureBytes) {
+    struct Case {
+        const char *picture;
+        std::int64_t bytes;
+    };
+    constexpr Case cases[] = {
+        {"X", 1},          {"X(10)", 10},    {"X(0)", 0},        {"9(8)", 8},
+        {"S9(5)", 5},      {"9(7)V9(2)", 9}, {"S9(9)V9(2)", 11}, {"V9(2)", 2},
+        {"SV9(3)", 3},     {"", 0},          {"N(10)", 20},      {"N", 2},
+        {"x(3)", 3},       {"Z(3)", -1},     {"X(", -1},         {"X()", -1},
+        {"X(1A)", -1},     {"9(5).", -1},
+    };
+    for (const Case &c : cases) EXPECT_EQ(picture_bytes(c.picture), c.bytes) << c.picture;
+}
+
+std::string read_example(const char *file) {
+    std::ifstream in(std::filesystem::path(EXAMPLES_DIR) / "expected" / file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Place {
+    const char *name;
+    std::uint64_t offset, end, length;  // 1-based start and end
+    unsigned depth_parent;              // index of the parent entry
+};
+
+TEST(RecordLayout, OrderEntryWorkedOutByHand) {
+    std::string text = read_example("order-entry.fixed.cpy");
+    std::vector<std::string_view> lines = split_lines(text);
+    WrittenRecord r = parse_written_record(lines, LineMode::fixed);
+    ASSERT_TRUE(r.ok());
+    RecordLayout layout = lay_out_record(r.entries);
+    ASSERT_TRUE(layout.ok()) << layout.error;
+    // ORDHDR: 3 + 8 + 3 + 8 + 3 + 30 + 2 x (3 + 12) = 85; ORDLIN: 5 x 33;
+    // then 3 + 11.
+    EXPECT_EQ(layout.length, 264u);
+    const Place places[] = {
+        {"order-entry", 1, 264, 264, 0}, {"ORDHDR", 1, 85, 85, 0},   {"FILLER", 1, 3, 3, 1},
+        {"ORDNO", 4, 11, 8, 1},          {"FILLER", 12, 14, 3, 1},   {"ORDDT", 15, 22, 8, 1},
+        {"FILLER", 23, 25, 3, 1},        {"CUSTNM", 26, 55, 30, 1},  {"FILLER", 56, 85, 15, 1},
+        {"FILLER", 56, 58, 3, 8},        {"CUSTTL", 59, 70, 12, 8},  {"ORDLIN", 86, 250, 33, 0},
+        {"FILLER", 86, 88, 3, 11},       {"ITEMCD", 89, 98, 10, 11}, {"FILLER", 99, 101, 3, 11},
+        {"QTY", 102, 106, 5, 11},        {"FILLER", 107, 109, 3, 11}, {"PRICE", 110, 118, 9, 11},
+        {"FILLER", 251, 253, 3, 0},      {"TOTAL", 254, 264, 11, 0},
+    };
+    ASSERT_EQ(layout.fields.size(), std::size(places));
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        const LayoutField &f = layout.fields[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f.entry->name, places[i].name);
+        EXPECT_EQ(f.offset + 1, places[i].offset);
+        EXPECT_EQ(f.offset + f.size, places[i].end);
+        EXPECT_EQ(f.length, places[i].length);
+        EXPECT_EQ(f.parent, places[i].depth_parent);
+    }
+    EXPECT_EQ(layout.fields[2].usage, Usage::display);
+    EXPECT_EQ(layout.fields[1].usage, Usage::none);
+}
+
+TEST(RecordLayout, NationalItemsTakeTwoBytesACharacter) {
+    // Split national items: the group named after the item holds a FILLER
+    // PIC N(10) (20 bytes); the attribute FILLERs take 3 bytes each.
+    std::string text = read_example("customer-inquiry.split.cpy");
+    std::vector<std::string_view> lines = split_lines(text);
+    WrittenRecord r = parse_written_record(lines, LineMode::fixed);
+    ASSERT_TRUE(r.ok());
+    RecordLayout layout = lay_out_record(r.entries);
+    ASSERT_TRUE(layout.ok()) << layout.error;
+    // 3+6, 3+20, (3+8+3+40), 3+13, 3+9, 3+40
+    EXPECT_EQ(layout.length, 9u + 23 + 54 + 16 + 12 + 43);
+    EXPECT_EQ(layout.fields[4].length, 20u);
+    EXPECT_EQ(layout.fields[5].usage, Usage::national);
+    EXPECT_EQ(layout.fields[5].offset + 1, 13u);
+}
+
+struct Lines {
+    std::vector<RecordEntry> entries;
+    Lines &add(unsigned level, const char *name, const char *picture = nullptr, std::uint32_t occurs = 0) {
+        RecordEntry e;
+        e.level = level;
+        e.name = name;
+        e.has_picture = picture != nullptr;
+        e.picture = picture ? picture : "";
+        e.occurs = occurs;
+        e.first_line = e.last_line = entries.size() + 1;
+        entries.push_back(e);
+        return *this;
+    }
+};
+
+TEST(RecordLayout, NestedOccursAndEmptyGroups) {
+    Lines l;
+    l.add(1, "R").add(2, "A", nullptr, 3).add(3, "B", nullptr, 2).add(4, "C", "X(2)").add(4, "D", "9(3)", 4)
+        .add(3, "E", "N(1)").add(2, "G").add(2, "H", "SV9(2)");
+    RecordLayout layout = lay_out_record(l.entries);
+    ASSERT_TRUE(layout.ok()) << layout.error;
+    // B = 2 + 4 x 3 = 14; A = 2 x 14 + 2 = 30; R = 3 x 30 + 0 + 2.
+    EXPECT_EQ(layout.fields[2].length, 14u);
+    EXPECT_EQ(layout.fields[2].size, 28u);
+    EXPECT_EQ(layout.fields[1].length, 30u);
+    EXPECT_EQ(layout.fields[1].size, 90u);
+    EXPECT_EQ(layout.fields[4].offset, 2u);
+    EXPECT_EQ(layout.fields[5].offset, 28u);
+    EXPECT_EQ(layout.fields[6].length, 0u);  // a group without children
+    EXPECT_EQ(layout.fields[7].offset, 90u);
+    EXPECT_EQ(layout.length, 92u);
+}
+
+TEST(RecordLayout, Faults) {
+    struct Case {
+        const char *what;
+        Lines lines;
+        std::size_t line;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"no record entry", Lines().add(2, "A", "X"), 1});
+    cases.push_back({"second record", Lines().add(1, "R").add(2, "A", "X").add(1, "S"), 3});
+    cases.push_back({"under an elementary item", Lines().add(1, "R").add(2, "A", "X").add(3, "B", "X"), 3});
+    cases.push_back({"levels that do not nest", Lines().add(1, "R").add(2, "G").add(4, "A", "X").add(3, "B", "X"), 4});
+    cases.push_back({"unknown picture", Lines().add(1, "R").add(2, "A", "Z(3)"), 2});
+    for (const Case &c : cases) {
+        RecordLayout layout = lay_out_record(c.lines.entries);
+        EXPECT_FALSE(layout.ok()) << c.what;
+        EXPECT_EQ(layout.error_line, c.line) << c.what << ": " << layout.error;
+    }
+    EXPECT_FALSE(lay_out_record({}).ok());
+}
+
+TEST(LayoutListing, TextTable) {
+    Lines l;
+    l.add(1, "R").add(2, "A", nullptr, 3).add(3, "B", "X(2)").add(2, "C", "S9(3)V9(2)");
+    RecordLayout layout = lay_out_record(l.entries);
+    ASSERT_TRUE(layout.ok());
+    EXPECT_EQ(layout_text(layout),
+              "record R, 11 bytes\n"
+              "level   start     end  length  occurs  picture     usage     name\n"
+              "   01       1      11      11                                R\n"
+              "   02       1       6       2       3                          A\n"
+              "   03       1       2       2          X(2)        display       B\n"
+              "   02       7      11       5          S9(3)V9(2)  display     C\n");
+}
+
+TEST(LayoutListing, JsonWithNamesInUtf8) {
+    Lines l;
+    // 顧客 in Shift_JIS, and a name with a quote to be escaped.
+    l.add(1, "\x8C\xDA\x8B\x71").add(2, "A\"B", "N(2)", 2);
+    RecordLayout layout = lay_out_record(l.entries);
+    ASSERT_TRUE(layout.ok());
+    std::optional<std::string> json = layout_json(layout, 4);
+    ASSERT_TRUE(json);
+    EXPECT_EQ(*json,
+              "{\n"
+              "  \"record\": {\"name\": \"\xE9\xA1\xA7\xE5\xAE\xA2\", \"length\": 8, \"encoding\": \"shift_jis\"},\n"
+              "  \"fields\": [\n"
+              "    {\"level\": 1, \"name\": \"\xE9\xA1\xA7\xE5\xAE\xA2\", \"offset\": 1, \"end\": 8, \"length\": 8, "
+              "\"occurs\": 0, \"size\": 8, \"picture\": null, \"usage\": null, \"parent\": null, "
+              "\"first_line\": 1, \"last_line\": 1},\n"
+              "    {\"level\": 2, \"name\": \"A\\\"B\", \"offset\": 1, \"end\": 8, \"length\": 4, "
+              "\"occurs\": 2, \"size\": 8, \"picture\": \"N(2)\", \"usage\": \"national\", \"parent\": 0, "
+              "\"first_line\": 2, \"last_line\": 2}\n"
+              "  ]\n"
+              "}\n");
+    // The same bytes are no valid UTF-8.
+    EXPECT_FALSE(layout_json(layout, 5));
+}
+
+TEST(NameUtf8, EachCodeSet) {
+    struct Case {
+        const char *bytes;
+        std::uint8_t code_set;
+        const char *utf8;  // nullptr: not valid text of the code set
+    };
+    const Case cases[] = {
+        {"CUSTNO", 3, "CUSTNO"},
+        {"\x8C\xDA\x8B\x71\x81\x7C\x95\x5C\x8E\xA6", 4, "\xE9\xA1\xA7\xE5\xAE\xA2\xEF\xBC\x8D\xE8\xA1\xA8\xE7\xA4\xBA"},
+        {"\xB8\xDC\xB5\xD2\xA1\xDD\xC9\xBD\xBC\xA8", 3, "\xE9\xA1\xA7\xE5\xAE\xA2\xEF\xBC\x8D\xE8\xA1\xA8\xE7\xA4\xBA"},
+        {"\xE9\xA1\xA7", 5, "\xE9\xA1\xA7"},
+        {"\xE9\xA1", 6, nullptr},
+        {"\x8C", 4, nullptr},
+        {"\xB8", 3, nullptr},
+        {"\x8F\xB0\xA1", 3, nullptr},
+    };
+    for (const Case &c : cases) {
+        std::optional<std::string> got = name_in_utf8(c.bytes, c.code_set);
+        if (c.utf8 == nullptr) {
+            EXPECT_FALSE(got) << c.bytes;
+        } else {
+            ASSERT_TRUE(got) << c.bytes;
+            EXPECT_EQ(*got, c.utf8);
+        }
+    }
+}
+
+}  // namespace
