@@ -1,0 +1,28 @@
+// Converting one form through frreccr into the text of its record, with
+// everything the conversion reports kept aside, so that forms converted on
+// several threads are reported in the order they were given.
+#ifndef TRAVOLEN_CLI_FORM_CONVERSION_H
+#define TRAVOLEN_CLI_FORM_CONVERSION_H
+
+#include <string>
+
+#include "named_form.h"
+#include "options.h"
+
+namespace travolen::cli {
+
+struct FormResult {
+    bool converted = false;  // the whole record was generated
+    std::string record;      // its lines, each ended by a newline
+    std::string messages;    // lines for standard error, each ended by a newline
+};
+
+// Converts the form at `path` with the options (the prefix already in the
+// code set's encoding). Messages name the form `shown`; a message about the
+// private path of `named` (when not null) is turned into `shown`.
+FormResult convert_form(const Options &o, const std::string &prefix, const std::string &path,
+                        const std::string &shown, const NamedForm *named);
+
+}  // namespace travolen::cli
+
+#endif

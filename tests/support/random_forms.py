@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Seeded realistic form definition files: screens and reports of groups and
+items, with every item class, signed decimals, OCCURS on groups and items at
+several depths, 0, 3 or 5 attribute bytes, and single-byte or Japanese names.
+
+    random_forms.py --seed S --count N --out DIR [--min-items A] [--max-items B]
+                    [--national] [--prefix gen]
+
+writes DIR/PREFIX-0001.json ... Each item's id is unique in its form and is no
+COBOL reserved word (letters and two digits); each name is unique too, so that
+every data-name of a record can be referred to by name.
+"""
+import argparse
+import json
+import os
+import random
+
+WORDS = ["CUST", "ORDER", "ITEM", "PART", "STOCK", "PRICE", "AMOUNT", "TAX", "TOTAL", "QTY",
+         "BRANCH", "SALES", "RATE", "CODE", "NAME", "ADDR", "PHONE", "ZIP", "CITY", "NOTE",
+         "DUE", "PAID", "BAL", "LIMIT", "TERM", "SHIP", "CARRIER", "WEIGHT", "UNIT", "DEPT",
+         "EMPLOYEE", "SALARY", "BONUS", "HOURS", "ACCOUNT", "INVOICE", "VENDOR", "REGION"]
+# Japanese words; two of them make a name, so that names stay unique.
+KANJI = ["顧客", "番号", "氏名", "住所", "電話", "金額", "数量", "単価", "合計", "税額",
+         "品目", "倉庫", "在庫", "支店", "売上", "日付", "期限", "残高", "備考", "区分",
+         "部門", "社員", "給与", "時間", "口座", "請求", "仕入", "地域", "配送", "重量"]
+CLASSES = ["alphanumeric", "alphanumeric", "numeric", "numeric", "national", "filler"]
+
+
+class Names:
+    """Unique ids and names within one form."""
+
+    def __init__(self, rng, national):
+        self.rng = rng
+        self.national = national
+        self.count = 0
+        self.kanji_pairs = [a + b for a in KANJI for b in KANJI if a != b]
+        rng.shuffle(self.kanji_pairs)
+
+    def next(self):
+        self.count += 1
+        word = self.rng.choice(WORDS)
+        ident = (word[:4] + "%02d" % (self.count % 100))[:6]
+        if self.count >= 100:  # keep ids unique past 99 items
+            ident = word[:2] + "%04d" % self.count
+        if self.national and self.rng.random() < 0.6 and self.kanji_pairs:
+            name = self.kanji_pairs.pop()
+        else:
+            name = "%s-%s-%d" % (word, self.rng.choice(WORDS), self.count)
+        return ident, name
+
+
+def make_items(rng, names, target, depth, max_depth, national):
+    """Items of one level until `target` items in all are reached; groups
+    get at least one child."""
+    items = []
+    while len(items) < target:
+        left = target - len(items)
+        ident, name = names.next()
+        make_group = depth < max_depth and left >= 3 and rng.random() < 0.25
+        item = {"id": ident, "name": name, "level": depth}
+        if make_group:
+            item["class"] = "group"
+            if rng.random() < 0.35:
+                item["occurs"] = rng.randint(1, 12)
+            items.append(item)
+            inner = rng.randint(1, min(left - 1, 12))
+            items.extend(make_items(rng, names, inner, depth + 1, max_depth, national))
+            continue
+        cls = rng.choice(CLASSES if national else [c for c in CLASSES if c != "national"])
+        item["class"] = cls
+        if cls == "numeric":
+            length = rng.randint(1, 18)
+            item["length"] = length
+            if rng.random() < 0.5:
+                item["decimals"] = rng.randint(0, min(length, 4))
+            if rng.random() < 0.5:
+                item["signed"] = True
+        elif cls == "national":
+            item["length"] = 2 * rng.randint(1, 20)
+        else:
+            item["length"] = rng.randint(1, 60)
+        if rng.random() < 0.15:
+            item["occurs"] = rng.randint(1, 20)
+        items.append(item)
+    return items
+
+
+def make_form(rng, index, min_items, max_items, national):
+    names = Names(rng, national)
+    count = rng.randint(min_items, max_items)
+    form = {
+        "record": "FORM-%04d" % index,
+        "attributes": rng.choice([0, 3, 3, 5]),
+        "items": make_items(rng, names, count, 1, rng.randint(1, 4), national),
+    }
+    return form
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--count", type=int, default=10)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--min-items", type=int, default=20)
+    parser.add_argument("--max-items", type=int, default=200)
+    parser.add_argument("--national", action="store_true", help="Japanese names and national items")
+    parser.add_argument("--prefix", default="gen")
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
+    os.makedirs(args.out, exist_ok=True)
+    for i in range(1, args.count + 1):
+        form = make_form(rng, i, args.min_items, args.max_items, args.national)
+        path = os.path.join(args.out, "%s-%04d.json" % (args.prefix, i))
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(form, f, ensure_ascii=False, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
