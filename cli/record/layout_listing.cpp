@@ -139,4 +139,28 @@ std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t 
     return out;
 }
 
+std::string list_layout(std::string_view copybook, LineMode mode, LayoutFormat format, std::uint8_t code_set,
+                        std::string &problem) {
+    std::vector<std::string_view> lines = split_lines(copybook);
+    WrittenRecord record = parse_written_record(lines, mode);
+    if (!record.ok()) {
+        problem = "the record cannot be read back at its line " + std::to_string(record.error_line) + ": " +
+                  record.error;
+        return {};
+    }
+    RecordLayout layout = lay_out_record(record.entries);
+    if (!layout.ok()) {
+        problem = "the record cannot be laid out at its line " + std::to_string(layout.error_line) + ": " +
+                  layout.error;
+        return {};
+    }
+    if (format == LayoutFormat::text) return layout_text(layout);
+    std::optional<std::string> json = layout_json(layout, code_set);
+    if (!json) {
+        problem = "a data-name of the record is not valid text of its encoding";
+        return {};
+    }
+    return *json;
+}
+
 }  // namespace travolen::cli

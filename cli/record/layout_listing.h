@@ -23,6 +23,14 @@ std::string layout_text(const RecordLayout &layout);
 // code set; nothing when a name is not valid text of the code set.
 std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t code_set);
 
+enum class LayoutFormat { text, json };
+
+// The listing of a copybook's text as the command wrote it (lines ended by
+// newlines) in the given line mode and code set. On a fault the result is
+// empty and `problem` says what is wrong, with the copybook line.
+std::string list_layout(std::string_view copybook, LineMode mode, LayoutFormat format, std::uint8_t code_set,
+                        std::string &problem);
+
 }  // namespace travolen::cli
 
 #endif
