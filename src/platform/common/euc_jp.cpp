@@ -1,4 +1,4 @@
-// UTF-16 to EUC-JP through code page 932: the code page's conversion gives
+// UTF-16 to EUC-JP and back through code page 932: the code page's conversion gives
 // Shift_JIS, and the arithmetic mapping of JIS X 0208 turns each double-byte
 // character into its EUC-JP pair. This keeps the Microsoft mapping (U+FF0D
 // full-width hyphen is 81 7C in Shift_JIS, A1 DD in EUC-JP) on every
@@ -60,7 +60,50 @@ int sjis_to_eucjp(const char *text, int length, char *out, int out_size) {
     return written;
 }
 
+// EUC-JP to Shift_JIS, the inverse of sjis_to_eucjp: JIS X 0208 pairs and
+// half-width katakana; single shift 3 and stray bytes give false.
+bool eucjp_to_sjis(const char *text, int length, std::vector<char> &out) {
+    for (int i = 0; i < length;) {
+        auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out.push_back(static_cast<char>(b));
+            i += 1;
+            continue;
+        }
+        if (i + 1 >= length) return false;
+        auto t = static_cast<unsigned char>(text[i + 1]);
+        if (b == 0x8E && t >= 0xA1 && t <= 0xDF) {
+            out.push_back(static_cast<char>(t));
+        } else if (b >= 0xA1 && b <= 0xFE && t >= 0xA1 && t <= 0xFE) {
+            const int row = b & 0x7F, cell = t & 0x7F;  // 0x21 to 0x7E each
+            int lead = 0x81 + ((row - 0x21) >> 1);       // two rows per lead byte
+            if (lead > 0x9F) lead += 0x40;
+            int trail;
+            if (row & 1) {
+                trail = 0x40 + (cell - 0x21);
+                if (trail >= 0x7F) ++trail;  // 0x7F is no trail byte
+            } else {
+                trail = 0x9F + (cell - 0x21);
+            }
+            out.push_back(static_cast<char>(lead));
+            out.push_back(static_cast<char>(trail));
+        } else {
+            return false;
+        }
+        i += 2;
+    }
+    return true;
+}
+
 }  // namespace
+
+int eucjp_to_utf16(const char *text, int length, char16_t *out, int out_units) {
+    if (text == nullptr || length <= 0) return 0;
+    std::vector<char> sjis;
+    sjis.reserve(static_cast<std::size_t>(length));
+    if (!eucjp_to_sjis(text, length, sjis)) return 0;
+    return cp932_to_utf16(sjis.data(), static_cast<int>(sjis.size()), out, out_units);
+}
 
 int utf16_to_eucjp(const char16_t *units, int count, char *out, int out_size) {
     if (units == nullptr || count <= 0) return 0;

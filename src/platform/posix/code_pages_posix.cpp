@@ -81,6 +81,13 @@ int utf16_to_cp932(const char16_t *units, int count, char *out, int out_size) {
     return from_utf16("CP932", units, count, out, out_size);
 }
 
+int cp932_to_utf16(const char *text, int length, char16_t *out, int out_units) {
+    if (length <= 0) return 0;
+    std::size_t bytes = convert(utf16, "CP932", text, static_cast<std::size_t>(length),
+                                reinterpret_cast<char *>(out), out != nullptr ? static_cast<std::size_t>(out_units) * 2 : 0);
+    return to_int(bytes / 2);
+}
+
 int ansi_to_utf16(const char *text, int length, char16_t *out, int out_units) {
     if (length <= 0) return 0;
     std::size_t bytes = convert(utf16, ansi_iconv_name(), text, static_cast<std::size_t>(length),

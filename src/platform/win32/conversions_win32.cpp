@@ -46,6 +46,10 @@ int utf16_to_cp932(const char16_t *units, int count, char *out, int out_size) {
     return to_code_page(932, units, count, out, out_size);
 }
 
+int cp932_to_utf16(const char *text, int length, char16_t *out, int out_units) {
+    return from_code_page(932, text, length, out, out_units);
+}
+
 int ansi_to_utf16(const char *text, int length, char16_t *out, int out_units) {
     return from_code_page(CP_ACP, text, length, out, out_units);
 }

@@ -28,6 +28,11 @@ int utf16_to_cp932(const char16_t *units, int count, char *out, int out_size);
 // UTF-16 to EUC-JP (through code page 932 and the arithmetic mapping of
 // JIS X 0208). A character that has no EUC-JP form gives 0.
 int utf16_to_eucjp(const char16_t *units, int count, char *out, int out_size);
+// Code page 932 to UTF-16; a sequence invalid in the code page gives 0.
+int cp932_to_utf16(const char *text, int length, char16_t *out, int out_units);
+// EUC-JP (JIS X 0208 and half-width katakana, the forms utf16_to_eucjp
+// writes) to UTF-16, through code page 932; anything else gives 0.
+int eucjp_to_utf16(const char *text, int length, char16_t *out, int out_units);
 // ANSI code page to UTF-16; a sequence invalid in the code page gives 0.
 int ansi_to_utf16(const char *text, int length, char16_t *out, int out_units);
 
