@@ -1,15 +1,33 @@
-// travolen [options] FORM-FILE: converts one form definition file into the
-// data description entries of a COBOL record, through frreccr.
+// travolen [options] FORM-FILE...: converts form definition files into the
+// data description entries of COBOL records, through frreccr.
+//
+// Forms are converted on several threads (each with its own control block);
+// the main thread reports them in the order given, so that what is written
+// does not depend on the number of threads.
+#include <algorithm>
+#include <atomic>
 #include <clocale>
+#include <condition_variable>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "detail_text.h"
+#include "cli/record/layout_listing.h"
+#include "form_conversion.h"
+#include "named_form.h"
 #include "national_prefix.h"
 #include "options.h"
 #include "output_file.h"
-#include "pelkarin.h"
-#include "travolen.h"
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #ifndef TRAVOLEN_VERSION
 #define TRAVOLEN_VERSION "unknown"
@@ -26,98 +44,219 @@ constexpr int exit_usage = 2;
 // The library uses at most this many bytes of a prefix.
 constexpr std::size_t max_prefix_bytes = 179;
 
+// How a form on the command line that stands for standard input is named in
+// messages, and the record's name when --record-name is not given.
+const std::string standard_input_shown = "<stdin>";
+const std::string standard_input_record = "stdin";
+
 int usage(const std::string &message) {
     std::fprintf(stderr, "travolen: %s\n%s\n", message.c_str(), usage_hint());
     return exit_usage;
 }
 
-// One line on standard error: the detail code, its meaning, and what the
-// form-definition services said about the file, when they said anything.
-void report_failure(const std::string &form_file, int detail) {
-    const char *said = pelkarin_last_error();
-    if (said != nullptr && *said != '\0')
-        std::fprintf(stderr, "travolen: detail %d (%s): %s\n", detail, detail_meaning(detail), said);
-    else
-        std::fprintf(stderr, "travolen: %s: detail %d (%s)\n", form_file.c_str(), detail,
-                     detail_meaning(detail));
+// What is the same for every form of the call.
+struct Run {
+    const Options &o;
+    std::string prefix;        // in the code set's encoding
+    std::string input;         // standard input, when a form is "-"
+    std::string output_dir;    // with the separator at its end, or empty
+};
+
+// What one form gives: what goes to standard error and to standard output.
+struct Outcome {
+    bool ok = false;
+    std::string messages;
+    std::string printed;
+};
+
+bool is_standard_input(const std::string &form) { return form == "-"; }
+
+// The name of the record of a form: --record-name, the record of standard
+// input, or what the record library makes of the file's name.
+std::string record_name_for(const Options &o, const std::string &form) {
+    if (o.have_record_name) return o.record_name;
+    if (is_standard_input(form)) return standard_input_record;
+    return record_name_of_path(form);
 }
 
-// One call of frreccr with the given function; a failure is reported.
-bool call(reccr_ctl &ctl, int function, const std::string &form_file) {
-    ctl.function = function;
-    if (frreccr(&ctl) == 0) return true;
-    report_failure(form_file, ctl.detail);
-    return false;
+Outcome convert_one(const Run &run, const std::string &form) {
+    const Options &o = run.o;
+    Outcome out;
+    const std::string shown = is_standard_input(form) ? standard_input_shown : form;
+
+    // The library names the record after the path it is given; a form named
+    // otherwise is handed over under that name.
+    std::unique_ptr<NamedForm> named;
+    if (is_standard_input(form) || o.have_record_name) {
+        std::string problem;
+        const std::string name = record_name_for(o, form);
+        named = is_standard_input(form) ? NamedForm::for_bytes(run.input, name, problem)
+                                        : NamedForm::for_file(form, name, problem);
+        if (!named) {
+            out.messages = "travolen: " + shown + ": " + problem + "\n";
+            return out;
+        }
+    }
+    FormResult result = convert_form(o, run.prefix, named ? named->path() : form, shown, named.get());
+    out.messages = std::move(result.messages);
+    if (!result.converted) return out;
+
+    if (o.listing != Listing::copybook) {
+        std::string problem;
+        out.printed = list_layout(result.record, o.long_lines ? LineMode::free : LineMode::fixed,
+                                  o.listing == Listing::layout_json ? LayoutFormat::json : LayoutFormat::text,
+                                  o.code_set, encoding_name(o.code_set), problem);
+        if (!problem.empty()) {
+            out.messages += "travolen: " + shown + ": " + problem + "\n";
+            out.printed.clear();
+            return out;
+        }
+    }
+
+    std::string problem;
+    if (!run.output_dir.empty())
+        problem = write_file_replacing(run.output_dir + record_name_for(o, form) + ".cpy", result.record);
+    else if (!o.output_file.empty())
+        problem = write_file_replacing(o.output_file, result.record);
+    else if (o.listing == Listing::copybook)
+        out.printed = std::move(result.record);
+    if (!problem.empty()) {
+        out.messages += "travolen: " + problem + "\n";
+        out.printed.clear();
+        return out;
+    }
+    out.ok = true;
+    return out;
 }
 
-int convert(const Options &o, const std::string &form_file) {
-    std::string prefix = o.prefix;
+std::string read_standard_input(bool &ok) {
+#if defined(_WIN32)
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    std::string bytes;
+    char chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) bytes.append(chunk, n);
+    ok = !std::ferror(stdin);
+    return bytes;
+}
+
+// Converts every form, `threads` at a time, and hands each outcome to
+// `report` in the order of the forms, as soon as it and those before it are
+// done.
+template <typename Report>
+void convert_all(const Run &run, unsigned threads, Report report) {
+    const std::vector<std::string> &forms = run.o.form_files;
+    if (threads <= 1) {
+        for (const std::string &form : forms) report(convert_one(run, form));
+        return;
+    }
+    struct Slot {
+        bool done = false;
+        Outcome outcome;
+    };
+    std::vector<Slot> slots(forms.size());
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::atomic<std::size_t> next{0};
+    auto work = [&]() {
+        for (std::size_t i; (i = next.fetch_add(1)) < forms.size();) {
+            Outcome outcome = convert_one(run, forms[i]);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                slots[i].outcome = std::move(outcome);
+                slots[i].done = true;
+            }
+            finished.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+    for (Slot &slot : slots) {
+        Outcome outcome;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            finished.wait(lock, [&] { return slot.done; });
+            outcome = std::move(slot.outcome);
+        }
+        report(std::move(outcome));
+    }
+    for (std::thread &w : workers) w.join();
+}
+
+int convert(const Options &o) {
+    Run run{o, o.prefix, {}, {}};
     if (o.have_prefix && o.prefix_national) {
         auto converted = national_prefix(o.prefix, o.code_set);
         if (!converted)
             return usage("the national prefix \"" + o.prefix +
                          "\" is not valid text in this locale or cannot be written in " +
                          std::string(encoding_name(o.code_set)));
-        prefix = *converted;
+        run.prefix = *converted;
     }
-    if (prefix.size() > max_prefix_bytes)
-        return usage("the prefix is " + std::to_string(prefix.size()) + " bytes long; at most " +
+    if (run.prefix.size() > max_prefix_bytes)
+        return usage("the prefix is " + std::to_string(run.prefix.size()) + " bytes long; at most " +
                      std::to_string(max_prefix_bytes) + " bytes can be used");
 
-    char line[256];
-    reccr_ctl ctl{};
-    ctl.form_param = o.form_param;
-    ctl.line_out = line;
-    ctl.long_lines = o.long_lines ? 1 : 0;
-    ctl.form_path = form_file.c_str();
-    ctl.mode1_only = o.mode1_only ? 1 : 0;
-    ctl.national_names = o.form_names ? 1 : 0;
-    ctl.attr_names = o.attribute_names ? 1 : 0;
-    ctl.split_national = o.split_national ? 1 : 0;
-    ctl.kind8_alnum = o.type8_alphanumeric ? 1 : 0;
-    ctl.prefix_len = static_cast<std::uint16_t>(o.have_prefix ? prefix.size() : 0);
-    ctl.prefix = prefix.c_str();
-    ctl.prefix_national = o.prefix_national ? 1 : 0;
-    ctl.prefix_after = o.prefix_after ? 1 : 0;
-    ctl.code_set = o.code_set;
-    ctl.read_option = static_cast<std::uint8_t>(o.read_option);
-    ctl.access_param = o.access_param;
-
-    if (!call(ctl, RECCR_OPEN, form_file)) return exit_failed;
-
-    // The whole record is collected first, so that a failure part-way leaves
-    // no half-written output behind.
-    std::string text;
-    bool warned = false;
-    for (;;) {
-        if (!call(ctl, RECCR_NEXT_LINE, form_file)) {
-            ctl.function = RECCR_CLOSE;
-            frreccr(&ctl);
+    if (!o.output_dir.empty()) {
+        // Each record needs a file of its own in the folder.
+        std::set<std::string> names;
+        for (const std::string &form : o.form_files) {
+            const std::string name = record_name_for(o, form);
+            if (!record_name_problem(name).empty())
+                return usage(form + ": no file name in " + o.output_dir + " can be made from this name (" +
+                             record_name_problem(name) + "); give --record-name NAME");
+            if (!names.insert(name).second)
+                return usage("two forms would both be written to " + o.output_dir + "/" + name + ".cpy");
+        }
+        std::error_code error;
+        std::filesystem::create_directories(o.output_dir, error);
+        if (error) {
+            std::fprintf(stderr, "travolen: cannot make the folder %s: %s\n", o.output_dir.c_str(),
+                         error.message().c_str());
             return exit_failed;
         }
-        if (ctl.detail == RECCR_END_OF_DATA) break;
-        if (ctl.detail == RECCR_PREFIX_KIND && !warned) {
-            std::fprintf(stderr,
-                         "travolen: warning: detail %d (%s): the prefix is %s but a data-name is "
-                         "%s; the record is written all the same\n",
-                         RECCR_PREFIX_KIND, detail_meaning(RECCR_PREFIX_KIND),
-                         o.prefix_national ? "national" : "single-byte",
-                         o.prefix_national ? "single-byte" : "national");
-            warned = true;
+        run.output_dir = o.output_dir;
+        if (run.output_dir.back() != '/' && run.output_dir.back() != '\\') run.output_dir += '/';
+    }
+    if (std::find(o.form_files.begin(), o.form_files.end(), "-") != o.form_files.end()) {
+        bool ok = false;
+        run.input = read_standard_input(ok);
+        if (!ok) {
+            std::fprintf(stderr, "travolen: cannot read standard input\n");
+            return exit_failed;
         }
-        text.append(line, ctl.line_len);
-        text.push_back('\n');
     }
 
-    if (!call(ctl, RECCR_CLOSE, form_file)) return exit_failed;
+    unsigned threads = o.jobs > 0 ? static_cast<unsigned>(o.jobs) : std::thread::hardware_concurrency();
+    threads = std::clamp<unsigned>(threads, 1, static_cast<unsigned>(o.form_files.size()));
 
-    std::string problem = o.output_file.empty() ? write_stdout(text)
-                                                : write_file_replacing(o.output_file, text);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "travolen: %s\n", problem.c_str());
-        return exit_failed;
-    }
-    return exit_done;
+    // Several layouts in JSON make one array; several tables are parted by
+    // a blank line.
+    const bool json_array = o.listing == Listing::layout_json && o.form_files.size() > 1;
+    bool any_failed = false;
+    bool output_failed = false;
+    std::size_t printed_count = 0;
+    auto print = [&](std::string_view text) {
+        if (output_failed) return;
+        std::string problem = write_stdout(text);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "travolen: %s\n", problem.c_str());
+            output_failed = true;
+        }
+    };
+    if (json_array) print("[\n");
+    convert_all(run, threads, [&](Outcome outcome) {
+        if (!outcome.messages.empty()) std::fputs(outcome.messages.c_str(), stderr);
+        if (!outcome.ok) any_failed = true;
+        if (outcome.printed.empty()) return;
+        if (printed_count > 0 && o.listing != Listing::copybook) print(json_array ? ",\n" : "\n");
+        if (json_array && outcome.printed.back() == '\n') outcome.printed.pop_back();
+        print(outcome.printed);
+        ++printed_count;
+    });
+    if (json_array) print("\n]\n");
+    return any_failed || output_failed ? exit_failed : exit_done;
 }
 
 }  // namespace
@@ -139,5 +278,5 @@ int main(int argc, char **argv) {
     case ParseOutcome::run:
         break;
     }
-    return convert(parsed.options, parsed.options.form_files.front());
+    return convert(parsed.options);
 }

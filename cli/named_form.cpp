@@ -1,5 +1,7 @@
 #include "named_form.h"
 
+#include "platform/platform.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -83,6 +85,28 @@ bool write_bytes(const std::string &path, std::string_view bytes) {
 }
 
 }  // namespace
+
+std::string record_name_of_path(std::string_view path) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size();) {
+        if (travolen::platform::is_ansi_lead_byte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+            i += 2;
+            continue;
+        }
+        const char c = path[i++];
+        if (c == '/' || c == '\\' || c == ':') start = i;
+    }
+    std::size_t end = start;
+    while (end < path.size()) {
+        if (travolen::platform::is_ansi_lead_byte(static_cast<unsigned char>(path[end])) && end + 1 < path.size()) {
+            end += 2;
+            continue;
+        }
+        if (path[end] == '.' || path[end] == ' ') break;
+        ++end;
+    }
+    return std::string(path.substr(start, end - start));
+}
 
 std::string record_name_problem(std::string_view name) {
     if (name.empty()) return "the record name is empty";

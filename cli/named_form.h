@@ -46,6 +46,11 @@ private:
     std::string path_;
 };
 
+// The name the record library gives the record of a form at this path: the
+// last part of the path (after its last /, \ or :, a double-byte character
+// of the ANSI code page counted whole) up to its first period or space.
+std::string record_name_of_path(std::string_view path);
+
 // What is wrong with NAME as the name of a record made from a file name, or
 // an empty text: it must be non-empty, at most 200 bytes, and hold no
 // space, period, control character or character that a file name cannot

@@ -1,5 +1,8 @@
 #include "options.h"
 
+#include "named_form.h"
+
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -59,12 +62,13 @@ bool parse_number(std::string_view text, long long low, long long high, long lon
 }
 
 // What an option does with its value.
-enum class Action { flag, output, encoding, prefix, number, help, version };
+enum class Action { flag, output, output_dir, record_name, layout, encoding, prefix, number, help, version };
 
 struct OptionSpec {
     std::string_view name{};          // the long name, without "--"
     char letter = 0;                  // the short name, or 0 for none
     std::string_view value{};         // the value's name in the help; empty: takes no value
+    bool value_optional = false;      // the value is given only as --name=VALUE
     Action action = Action::flag;
     bool Options::*flag = nullptr;    // set by Action::flag
     std::int32_t Options::*number = nullptr;  // set by Action::number, within [low, high]
@@ -87,6 +91,22 @@ constexpr auto option_specs = std::to_array<OptionSpec>({
      .help = "write the record to FILE instead of standard output;\n"
              "FILE is replaced only when the whole record was\n"
              "generated, and nothing is left behind on failure"},
+    {.name = "output-dir", .value = "DIR", .action = Action::output_dir, .section = output_section,
+     .help = "write each record to DIR/NAME.cpy, NAME being the\n"
+             "form file's name up to its first period (or\n"
+             "--record-name); each file is replaced only when its\n"
+             "record was generated whole. DIR is made if missing"},
+    {.name = "layout", .value = "[=json]", .value_optional = true, .action = Action::layout,
+     .section = output_section,
+     .help = "print where each entry stands in the record (level,\n"
+             "start, end, length, OCCURS, picture, usage, name)\n"
+             "instead of the record; with -o or --output-dir the\n"
+             "record is written there and the layout printed.\n"
+             "--layout=json prints it as JSON"},
+    {.name = "jobs", .letter = 'j', .value = "N", .action = Action::number, .number = &Options::jobs,
+     .low = 1, .high = 256, .section = output_section,
+     .help = "convert N forms at a time (default: one per core);\n"
+             "the output is the same whatever N"},
     {.name = "encoding", .letter = 'e', .value = "NAME", .action = Action::encoding,
      .section = output_section,
      .help = "encoding of Japanese text in the record: utf-8\n"
@@ -102,6 +122,10 @@ constexpr auto option_specs = std::to_array<OptionSpec>({
              "form gives them (Japanese or single-byte); without\n"
              "it the record is named after the form file and each\n"
              "item by its short identifier"},
+    {.name = "record-name", .value = "NAME", .action = Action::record_name, .section = names_section,
+     .help = "name the record NAME instead of after the form\n"
+             "file (one form only); without it the record of\n"
+             "standard input (-) is named stdin"},
     {.name = "prefix", .value = "TEXT", .action = Action::prefix, .section = names_section,
      .help = "put TEXT in front of every data-name, joined by a\n"
              "hyphen"},
@@ -138,20 +162,24 @@ constexpr auto option_specs = std::to_array<OptionSpec>({
 // The column at which the help's descriptions start.
 constexpr std::size_t help_column = 27;
 
-constexpr std::string_view help_intro = R"(usage: travolen [options] FORM-FILE
+constexpr std::string_view help_intro = R"(usage: travolen [options] FORM-FILE...
 
 Writes the COBOL data description entries of a level-01 record that mirrors
 the screen or print form defined in FORM-FILE (a JSON form definition), one
-source line per line, to standard output or to a file.
+source line per line, to standard output or to a file. FORM-FILE "-" reads
+the form from standard input. Several forms are converted in one call: their
+records go to standard output one after another in the order given, or with
+--output-dir each to a file of its own.
 )";
 
 constexpr std::string_view help_exit_status = R"(
 Exit status:
-  0  the record was written (a prefix of the other kind than a data-name is
-     reported on standard error as a warning; the record is written all the
-     same)
-  1  the form could not be converted: one line on standard error names the
-     detail code, its meaning and what is wrong in the form file
+  0  every record was written (a prefix of the other kind than a data-name
+     is reported on standard error as a warning; the record is written all
+     the same)
+  1  a form could not be converted: one line on standard error names the
+     detail code, its meaning and what is wrong in the form file; the other
+     forms are converted all the same
   2  wrong usage of the command
 )";
 
@@ -166,7 +194,7 @@ std::string build_help() {
         previous = &spec;
         std::string head = spec.letter != 0 ? std::string("  -") + spec.letter + ", " : "      ";
         head.append("--").append(spec.name);
-        if (!spec.value.empty()) head.append(" ").append(spec.value);
+        if (!spec.value.empty()) head.append(spec.value_optional ? "" : " ").append(spec.value);
         head.append(head.size() < help_column ? help_column - head.size() : 1, ' ');
         text += head;
         for (char c : spec.help) {
@@ -230,6 +258,19 @@ bool apply(const OptionSpec &spec, const std::string &shown, std::string_view va
         if (value.empty()) return fail(result, "option " + shown + " needs a file name");
         o.output_file = std::string(value);
         return false;
+    case Action::output_dir:
+        if (value.empty()) return fail(result, "option " + shown + " needs a folder name");
+        o.output_dir = std::string(value);
+        return false;
+    case Action::record_name:
+        o.have_record_name = true;
+        o.record_name = std::string(value);
+        return false;
+    case Action::layout:
+        if (value.empty() || value == "text") o.listing = Listing::layout_text;
+        else if (value == "json") o.listing = Listing::layout_json;
+        else return fail(result, "unknown layout format \"" + std::string(value) + "\" (use --layout or --layout=json)");
+        return false;
     case Action::encoding:
         if (!parse_encoding(value, o.code_set))
             return fail(result, "unknown encoding \"" + std::string(value) +
@@ -257,8 +298,18 @@ void check_complete(ParseResult &result) {
     const Options &o = result.options;
     if (o.form_files.empty()) {
         fail(result, "no form file given");
-    } else if (o.form_files.size() > 1) {
-        fail(result, "only one form file can be converted at a time");
+    } else if (o.have_record_name && o.form_files.size() > 1) {
+        fail(result, "--record-name names the record of one form, not of " +
+                         std::to_string(o.form_files.size()));
+    } else if (o.have_record_name && !record_name_problem(o.record_name).empty()) {
+        fail(result, "--record-name \"" + o.record_name + "\": " + record_name_problem(o.record_name));
+    } else if (std::count(o.form_files.begin(), o.form_files.end(), "-") > 1) {
+        fail(result, "standard input (-) can be given once");
+    } else if (!o.output_file.empty() && !o.output_dir.empty()) {
+        fail(result, "-o FILE and --output-dir DIR cannot be given together");
+    } else if (!o.output_file.empty() && o.form_files.size() > 1) {
+        fail(result, "-o FILE takes the record of one form; use --output-dir DIR for " +
+                         std::to_string(o.form_files.size()) + " forms");
     } else if ((o.prefix_national || o.prefix_after) && !o.have_prefix) {
         fail(result, std::string(o.prefix_national ? "--prefix-national" : "--prefix-after") +
                          " needs --prefix TEXT");
@@ -311,7 +362,8 @@ ParseResult parse_options(int argc, char **argv) {
                 fail(result, "option " + shown + " takes no value");
                 return result;
             }
-            if (!spec->value.empty() && eq == std::string_view::npos && !next_value(shown, value))
+            if (!spec->value.empty() && !spec->value_optional && eq == std::string_view::npos &&
+                !next_value(shown, value))
                 return result;
             if (apply(*spec, shown, value, result)) return result;
         } else {
@@ -346,7 +398,7 @@ std::string_view encoding_name(std::uint8_t code_set) {
 }
 
 const char *usage_hint() {
-    return "usage: travolen [options] FORM-FILE (try 'travolen --help')";
+    return "usage: travolen [options] FORM-FILE... (try 'travolen --help')";
 }
 
 const std::string &help_text() {

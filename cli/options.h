@@ -11,9 +11,21 @@
 
 namespace travolen::cli {
 
+// What the command prints of each record.
+enum class Listing {
+    copybook,     // the record's lines
+    layout_text,  // --layout: the table of offsets and lengths
+    layout_json   // --layout=json
+};
+
 struct Options {
-    std::vector<std::string> form_files;  // the form definition files, in the order given
+    std::vector<std::string> form_files;  // the form definition files, in the order given; "-" is standard input
     std::string output_file;              // empty: standard output
+    std::string output_dir;               // empty: no output folder; else each record to DIR/NAME.cpy
+    bool have_record_name = false;
+    std::string record_name;              // --record-name: the name of the (one) record
+    Listing listing = Listing::copybook;
+    std::int32_t jobs = 0;                // threads converting forms; 0: one per core
     std::uint8_t code_set = RECCR_UTF8_BE;
     bool long_lines = false;
     bool form_names = false;

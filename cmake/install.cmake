@@ -26,6 +26,9 @@ if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/src/TRAVOLEN.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 install(TARGETS travolen_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The JSON Schema of the command's --layout=json.
+install(FILES ${PROJECT_SOURCE_DIR}/share/travolen/layout.schema.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/travolen)
 
 # CMake package.
 install(EXPORT travolenTargets NAMESPACE travolen:: DESTINATION ${TRAVOLEN_CMAKE_DIR})

@@ -57,15 +57,6 @@ void put_json_string(std::string &out, std::string_view text) {
     out += '"';
 }
 
-const char *encoding_of(std::uint8_t code_set) {
-    switch (code_set) {
-    case 3: return "euc-jp";
-    case 4: return "shift_jis";
-    case 6: return "utf-8-le";
-    default: return "utf-8";
-    }
-}
-
 }  // namespace
 
 std::string layout_text(const RecordLayout &layout) {
@@ -105,12 +96,13 @@ std::string layout_text(const RecordLayout &layout) {
     return out;
 }
 
-std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t code_set) {
+std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t code_set,
+                                       std::string_view encoding) {
     std::optional<std::string> record_name = name_in_utf8(layout.fields.front().entry->name, code_set);
     if (!record_name) return std::nullopt;
     std::string out = "{\n  \"record\": {\"name\": ";
     put_json_string(out, *record_name);
-    out += ", \"length\": " + std::to_string(layout.length) + ", \"encoding\": \"" + encoding_of(code_set) +
+    out += ", \"length\": " + std::to_string(layout.length) + ", \"encoding\": \"" + std::string(encoding) +
            "\"},\n  \"fields\": [";
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const LayoutField &f = layout.fields[i];
@@ -140,7 +132,7 @@ std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t 
 }
 
 std::string list_layout(std::string_view copybook, LineMode mode, LayoutFormat format, std::uint8_t code_set,
-                        std::string &problem) {
+                        std::string_view encoding, std::string &problem) {
     std::vector<std::string_view> lines = split_lines(copybook);
     WrittenRecord record = parse_written_record(lines, mode);
     if (!record.ok()) {
@@ -155,7 +147,7 @@ std::string list_layout(std::string_view copybook, LineMode mode, LayoutFormat f
         return {};
     }
     if (format == LayoutFormat::text) return layout_text(layout);
-    std::optional<std::string> json = layout_json(layout, code_set);
+    std::optional<std::string> json = layout_json(layout, code_set, encoding);
     if (!json) {
         problem = "a data-name of the record is not valid text of its encoding";
         return {};

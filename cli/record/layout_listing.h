@@ -20,8 +20,10 @@ std::string layout_text(const RecordLayout &layout);
 
 // The JSON form, documented in the README and described by
 // share/travolen/layout.schema.json. Names are turned into UTF-8 from the
-// code set; nothing when a name is not valid text of the code set.
-std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t code_set);
+// code set; `encoding` is the code set's name as -e takes it. Nothing when
+// a name is not valid text of the code set.
+std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t code_set,
+                                       std::string_view encoding);
 
 enum class LayoutFormat { text, json };
 
@@ -29,7 +31,7 @@ enum class LayoutFormat { text, json };
 // newlines) in the given line mode and code set. On a fault the result is
 // empty and `problem` says what is wrong, with the copybook line.
 std::string list_layout(std::string_view copybook, LineMode mode, LayoutFormat format, std::uint8_t code_set,
-                        std::string &problem);
+                        std::string_view encoding, std::string &problem);
 
 }  // namespace travolen::cli
 

@@ -164,7 +164,7 @@ TEST(LayoutListing, JsonWithNamesInUtf8) {
     l.add(1, "\x8C\xDA\x8B\x71").add(2, "A\"B", "N(2)", 2);
     RecordLayout layout = lay_out_record(l.entries);
     ASSERT_TRUE(layout.ok());
-    std::optional<std::string> json = layout_json(layout, 4);
+    std::optional<std::string> json = layout_json(layout, 4, "shift_jis");
     ASSERT_TRUE(json);
     EXPECT_EQ(*json,
               "{\n"
@@ -179,7 +179,7 @@ TEST(LayoutListing, JsonWithNamesInUtf8) {
               "  ]\n"
               "}\n");
     // The same bytes are no valid UTF-8.
-    EXPECT_FALSE(layout_json(layout, 5));
+    EXPECT_FALSE(layout_json(layout, 5, "utf-8"));
 }
 
 TEST(NameUtf8, EachCodeSet) {

@@ -59,12 +59,13 @@ def encode_name(name, encoding):
 
 
 def statement(words):
-    """A statement laid out in area B of fixed lines, a word never split."""
-    lines, line = [], b" " * 11
+    """A statement laid out in columns 8 to 72 of fixed lines, a word never
+    split (a data-name of 63 bytes fits)."""
+    lines, line = [], b" " * 7
     for w in words:
         if len(line) + 1 + len(w) > 72 and line.strip():
             lines.append(line)
-            line = b" " * 11
+            line = b" " * 7
         line += (b" " if line.strip() else b"") + w
     lines.append(line)
     return b"\n".join(lines) + b"\n"
@@ -220,7 +221,7 @@ def main():
     parser.add_argument("--examples", required=True)
     parser.add_argument("--schema", required=True)
     parser.add_argument("--scratch", required=True)
-    parser.add_argument("--cobc", default=shutil.which("cobc"))
+    parser.add_argument("--cobc", default="")
     parser.add_argument("--forms", type=int, default=12)
     parser.add_argument("--seed", type=int, default=11)
     args = parser.parse_args()
@@ -230,6 +231,7 @@ def main():
     except ImportError:
         print("skipped: python3-jsonschema is not installed", file=sys.stderr)
         return SKIP
+    args.cobc = args.cobc or shutil.which("cobc")
     if not args.cobc:
         print("skipped: cobc is not installed", file=sys.stderr)
         return SKIP
