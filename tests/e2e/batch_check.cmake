@@ -122,6 +122,21 @@ if(NOT err MATCHES "^travolen: detail -20 [^\n]*: <stdin>:[0-9]+:[0-9]+: ")
   list(APPEND failures "stdin syntax error: not reported at <stdin>:LINE:COLUMN: ${err}")
 endif()
 
+# The layout beside the record: the copybook written, the table printed.
+run(status "${SCRATCH}/layout-o.txt" ARGS --layout -o "${SCRATCH}/layout-o.cpy" order-entry.json)
+expect_status("--layout -o" 0 "${status}" "${SCRATCH}/layout-o.txt")
+expect_same("--layout -o" "${SCRATCH}/single/order-entry.cpy" "${SCRATCH}/layout-o.cpy")
+run(status "${SCRATCH}/layout-dir.txt" ARGS --layout --output-dir "${SCRATCH}/layout-dir" order-entry.json
+    stock-inquiry.json)
+expect_status("--layout --output-dir" 0 "${status}" "${SCRATCH}/layout-dir.txt")
+expect_same("--layout --output-dir" "${SCRATCH}/single/stock-inquiry.cpy" "${SCRATCH}/layout-dir/stock-inquiry.cpy")
+file(READ "${SCRATCH}/layout-o.txt" one_table)
+file(READ "${SCRATCH}/layout-dir.txt" two_tables)
+if(NOT one_table MATCHES "^record order-entry, 264 bytes\n" OR
+   NOT two_tables MATCHES "^record order-entry, 264 bytes\n.*\n\nrecord stock-inquiry, 77 bytes\n")
+  list(APPEND failures "--layout beside the record: the tables are not printed: ${two_tables}")
+endif()
+
 # Many forms to standard output: the records one after another, the same
 # bytes on one thread and on eight.
 set(many)
