@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
@@ -29,11 +30,24 @@ TEST(RecordLayout, PictureBytes) {
     for (const Case &c : cases) EXPECT_EQ(picture_bytes(c.picture), c.bytes) << c.picture;
 }
 
-std::string read_example(const char *file) {
+// An example copybook read back and laid out; the layout points into the
+// entries, so the three are kept together.
+struct LaidOut {
+    std::string text;
+    WrittenRecord record;
+    RecordLayout layout;
+};
+
+std::unique_ptr<LaidOut> lay_out_example(const char *file) {
+    auto x = std::make_unique<LaidOut>();
     std::ifstream in(std::filesystem::path(EXAMPLES_DIR) / "expected" / file, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
-    return s.str();
+    x->text = s.str();
+    std::vector<std::string_view> lines = split_lines(x->text);
+    x->record = parse_written_record(lines, LineMode::fixed);
+    x->layout = lay_out_record(x->record.entries);
+    return x;
 }
 
 struct Place {
@@ -43,11 +57,9 @@ struct Place {
 };
 
 TEST(RecordLayout, OrderEntryWorkedOutByHand) {
-    std::string text = read_example("order-entry.fixed.cpy");
-    std::vector<std::string_view> lines = split_lines(text);
-    WrittenRecord r = parse_written_record(lines, LineMode::fixed);
-    ASSERT_TRUE(r.ok());
-    RecordLayout layout = lay_out_record(r.entries);
+    std::unique_ptr<LaidOut> x = lay_out_example("order-entry.fixed.cpy");
+    ASSERT_TRUE(x->record.ok());
+    const RecordLayout &layout = x->layout;
     ASSERT_TRUE(layout.ok()) << layout.error;
     // ORDHDR: 3 + 8 + 3 + 8 + 3 + 30 + 2 x (3 + 12) = 85; ORDLIN: 5 x 33;
     // then 3 + 11.
@@ -78,11 +90,9 @@ TEST(RecordLayout, OrderEntryWorkedOutByHand) {
 TEST(RecordLayout, NationalItemsTakeTwoBytesACharacter) {
     // Split national items: the group named after the item holds a FILLER
     // PIC N(10) (20 bytes); the attribute FILLERs take 3 bytes each.
-    std::string text = read_example("customer-inquiry.split.cpy");
-    std::vector<std::string_view> lines = split_lines(text);
-    WrittenRecord r = parse_written_record(lines, LineMode::fixed);
-    ASSERT_TRUE(r.ok());
-    RecordLayout layout = lay_out_record(r.entries);
+    std::unique_ptr<LaidOut> x = lay_out_example("customer-inquiry.split.cpy");
+    ASSERT_TRUE(x->record.ok());
+    const RecordLayout &layout = x->layout;
     ASSERT_TRUE(layout.ok()) << layout.error;
     // 3+6, 3+20, (3+8+3+40), 3+13, 3+9, 3+40
     EXPECT_EQ(layout.length, 9u + 23 + 54 + 16 + 12 + 43);
