@@ -60,6 +60,8 @@ endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/travolen.pc.in ${PROJECT_BINARY_DIR}/travolen.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/travolen.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+include(${CMAKE_CURRENT_LIST_DIR}/install_kits.cmake)
+
 # Tests of the installed tree (native builds only).
 if(TRAVOLEN_TESTS AND NOT CMAKE_CROSSCOMPILING)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/install ${PROJECT_BINARY_DIR}/tests/install)
