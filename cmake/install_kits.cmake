@@ -9,3 +9,5 @@ if(NOT WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/share/bash-completion/completions/travolen
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/windows_package.cmake)
