@@ -19,6 +19,7 @@
 
 #include "cli/record/layout_listing.h"
 #include "form_conversion.h"
+#include "library_versions.h"
 #include "named_form.h"
 #include "national_prefix.h"
 #include "options.h"
@@ -271,7 +272,7 @@ int main(int argc, char **argv) {
         std::fputs(help_text().c_str(), stdout);
         return exit_done;
     case ParseOutcome::version:
-        std::printf("travolen %s\n", TRAVOLEN_VERSION);
+        std::printf("travolen %s\n%s", TRAVOLEN_VERSION, library_versions().c_str());
         return exit_done;
     case ParseOutcome::usage:
         return usage(parsed.message);

@@ -156,7 +156,8 @@ constexpr auto option_specs = std::to_array<OptionSpec>({
      .number = &Options::access_param, .section = services_section,
      .help = "a 32-bit whole number (default 0)"},
     {.name = "help", .letter = 'h', .action = Action::help, .help = "show this help and exit"},
-    {.name = "version", .action = Action::version, .help = "show the version and exit"},
+    {.name = "version", .action = Action::version, .help = "show the versions of the command and of the\n"
+                                                         "libraries it loaded, and exit"},
 });
 
 // The column at which the help's descriptions start.
@@ -181,6 +182,15 @@ Exit status:
      detail code, its meaning and what is wrong in the form file; the other
      forms are converted all the same
   2  wrong usage of the command
+
+Example:
+  travolen -e shift_jis -o order.cpy order-entry.json
+                           writes the record of the form order-entry.json
+                           into order.cpy, with Japanese text in Shift_JIS
+
+The form format: the README's "Form definition files", and the JSON Schema
+share/travolen/form.schema.json of the installation, which editors use to
+check and complete a form that names it in a "$schema" key; man travolen.
 )";
 
 std::string build_help() {
