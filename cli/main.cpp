@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "cli/record/layout_listing.h"
+#include "command_line.h"
 #include "form_conversion.h"
 #include "library_versions.h"
 #include "named_form.h"
@@ -72,6 +74,10 @@ struct Outcome {
 
 bool is_standard_input(const std::string &form) { return form == "-"; }
 
+// The record's name when the form file's name cannot be written in the ANSI
+// code page and no --record-name is given.
+constexpr const char *unwritable_name_record = "RECORD";
+
 // The name of the record of a form: --record-name, the record of standard
 // input, or what the record library makes of the file's name.
 std::string record_name_for(const Options &o, const std::string &form) {
@@ -85,21 +91,32 @@ Outcome convert_one(const Run &run, const std::string &form) {
     Outcome out;
     const std::string shown = is_standard_input(form) ? standard_input_shown : form;
 
+    // The library opens the form by a path in the ANSI code page. A file
+    // whose name cannot be written there is handed over under a name that
+    // can: --record-name, or else unwritable_name_record.
+    const std::optional<std::string> ansi = is_standard_input(form) ? form : ansi_path(form);
+    const std::string library_form = ansi ? *ansi : form;
+
     // The library names the record after the path it is given; a form named
     // otherwise is handed over under that name.
     std::unique_ptr<NamedForm> named;
-    if (is_standard_input(form) || o.have_record_name) {
+    if (is_standard_input(form) || o.have_record_name || !ansi) {
         std::string problem;
-        const std::string name = record_name_for(o, form);
+        const std::string name = ansi || o.have_record_name ? record_name_for(o, library_form)
+                                                            : unwritable_name_record;
+        if (!ansi && !o.have_record_name && !o.form_names)
+            out.messages = "travolen: warning: " + shown +
+                           ": the file's name cannot be written in the ANSI code page; the record is named " +
+                           name + " (name it with --record-name NAME)\n";
         named = is_standard_input(form) ? NamedForm::for_bytes(run.input, name, problem)
                                         : NamedForm::for_file(form, name, problem);
         if (!named) {
-            out.messages = "travolen: " + shown + ": " + problem + "\n";
+            out.messages += "travolen: " + shown + ": " + problem + "\n";
             return out;
         }
     }
-    FormResult result = convert_form(o, run.prefix, named ? named->path() : form, shown, named.get());
-    out.messages = std::move(result.messages);
+    FormResult result = convert_form(o, run.prefix, named ? named->path() : library_form, shown, named.get());
+    out.messages += result.messages;
     if (!result.converted) return out;
 
     if (o.listing != Listing::copybook) {
@@ -266,7 +283,8 @@ int main(int argc, char **argv) {
     std::setlocale(LC_ALL, "");
     set_binary_stdout();
 
-    ParseResult parsed = parse_options(argc, argv);
+    Arguments arguments = command_arguments(argc, argv);
+    ParseResult parsed = parse_options(arguments.count(), arguments.values());
     switch (parsed.outcome) {
     case ParseOutcome::help:
         std::fputs(help_text().c_str(), stdout);

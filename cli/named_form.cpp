@@ -41,8 +41,16 @@ bool make_private_folder(std::string &folder, std::string &problem) {
               std::to_string(GetLastError());
     return false;
 }
+std::wstring widen(const std::string &text, UINT code_page) {
+    int n = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+// The command's arguments are UTF-8 on Windows; the folder's path is in the
+// ANSI code page, as the record library reads it.
 bool put_form_file(const std::string &source, const std::string &path) {
-    return CopyFileA(source.c_str(), path.c_str(), TRUE) != 0;
+    return CopyFileW(widen(source, CP_UTF8).c_str(), widen(path, CP_ACP).c_str(), TRUE) != 0;
 }
 std::string last_error() { return "Windows error " + std::to_string(GetLastError()); }
 void remove_folder(const std::string &folder) { RemoveDirectoryA(folder.c_str()); }

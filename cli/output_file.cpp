@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include "command_line.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +21,10 @@ namespace travolen::cli {
 namespace {
 
 #if defined(_WIN32)
+// Paths are UTF-8 on Windows (see command_line.h): the wide functions take
+// any name, whatever the ANSI code page.
 int open_new(const char *path) {
-    return _open(path, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    return _wopen(wide_path(path).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 int write_some(int fd, const char *data, std::size_t size) {
     return _write(fd, data, static_cast<unsigned>(size > 0x40000000 ? 0x40000000 : size));
@@ -28,11 +32,12 @@ int write_some(int fd, const char *data, std::size_t size) {
 int close_fd(int fd) { return _close(fd); }
 int process_id() { return _getpid(); }
 bool replace_file(const char *from, const char *to) {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveFileExW(wide_path(from).c_str(), wide_path(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 std::string replace_failure(const std::string &path) {
     return "cannot replace " + path + ": Windows error " + std::to_string(GetLastError());
 }
+void remove_file(const std::string &path) { _wremove(wide_path(path).c_str()); }
 #else
 int open_new(const char *path) { return ::open(path, O_CREAT | O_EXCL | O_WRONLY, 0666); }
 long write_some(int fd, const char *data, std::size_t size) { return ::write(fd, data, size); }
@@ -42,6 +47,7 @@ bool replace_file(const char *from, const char *to) { return std::rename(from, t
 std::string replace_failure(const std::string &path) {
     return "cannot replace " + path + ": " + std::strerror(errno);
 }
+void remove_file(const std::string &path) { std::remove(path.c_str()); }
 #endif
 
 std::string describe_errno(const std::string &what, const std::string &path) {
@@ -83,19 +89,19 @@ std::string write_file_replacing(const std::string &path, std::string_view text)
         if (n <= 0) {
             std::string message = describe_errno("cannot write", path);
             close_fd(fd);
-            std::remove(temp.c_str());
+            remove_file(temp);
             return message;
         }
         done += static_cast<std::size_t>(n);
     }
     if (close_fd(fd) != 0) {
         std::string message = describe_errno("cannot write", path);
-        std::remove(temp.c_str());
+        remove_file(temp);
         return message;
     }
     if (!replace_file(temp.c_str(), path.c_str())) {
         std::string message = replace_failure(path);
-        std::remove(temp.c_str());
+        remove_file(temp);
         return message;
     }
     return {};

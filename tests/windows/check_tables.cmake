@@ -23,7 +23,7 @@ string(REPLACE ";" "\\;" dump "${dump}")
 string(REPLACE "\n" ";" lines "${dump}")
 
 # Windows' own DLLs: what every Windows installation carries.
-set(system_dll_regex "^(kernel32|ntdll|msvcrt|ucrtbase|user32|advapi32|shell32|ws2_32|api-ms-win-[a-z0-9-]+)\\.dll$")
+set(system_dll_regex "^(kernel32|ntdll|msvcrt|ucrtbase|user32|advapi32|shell32|version|ws2_32|api-ms-win-[a-z0-9-]+)\\.dll$")
 
 set(section none)
 set(current_dll "")
