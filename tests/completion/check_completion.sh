@@ -2,7 +2,8 @@
 # Sources the bash completion of travolen and checks what it offers:
 # the options for "--enc<TAB>" and "--<TAB>" (every option that --help
 # names, and no other), the encodings for "-e <TAB>" and
-# "--encoding=<TAB>", form files for a plain word.
+# "--encoding=<TAB>", "json" for "--layout=<TAB>", folders after
+# --output-dir, form files for a plain word.
 #   check_completion.sh COMPLETION-FILE TRAVOLEN-COMMAND SCRATCH-FOLDER
 set -u
 completion=$1 command=$2 scratch=$3
@@ -33,6 +34,7 @@ expect "-e utf" "utf-8 utf-8-le" "$(offered travolen -e utf)"
 expect "--encoding=<TAB>" "euc-jp shift_jis utf-8 utf-8-le" "$(offered travolen --encoding = '')"
 expect "--encoding=s" "shift_jis" "$(offered travolen --encoding = s)"
 expect "--prefix <TAB>" "" "$(offered travolen --prefix '')"
+expect "--layout=<TAB>" "json" "$(offered travolen --layout = '')"
 
 # Every long option of the help, and only those.
 help_options=$("$command" --help | grep -oE -- '--[a-z0-9][a-z0-9-]*' | sort -u | tr '\n' ' ' | sed 's/ $//')
@@ -42,4 +44,6 @@ expect "--<TAB> against --help" "$help_options" "$(offered travolen --)"
 rm -rf "$scratch" && mkdir -p "$scratch/forms" && cd "$scratch" || exit 1
 touch order.json notes.txt
 expect "a form file" "forms order.json" "$(offered travolen '')"
+expect "--layout <TAB>" "forms order.json" "$(offered travolen --layout '')"
+expect "--output-dir <TAB>" "forms" "$(offered travolen --output-dir '')"
 exit $failed
