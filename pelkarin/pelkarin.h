@@ -31,6 +31,8 @@
 #define PELKARIN_API
 #endif
 
+#include <stdint.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -43,6 +45,51 @@ extern "C" {
  * service call.
  */
 PELKARIN_API const char *PELKARIN_CALL pelkarin_last_error(void);
+
+/*
+ * Where a key stands in the form file: line and column from 1, columns
+ * counted in characters as in messages. Both 0 when the key is not given.
+ */
+typedef struct pelkarin_place {
+    int32_t line;
+    int32_t column;
+} pelkarin_place;
+
+/* The keys of the form read last (the top-level object of the file). */
+typedef struct pelkarin_form_places {
+    pelkarin_place form;          /* the opening brace of the form's object */
+    pelkarin_place record;        /* "record" */
+    pelkarin_place record_kind;   /* "record_kind" */
+    pelkarin_place name_format;   /* "name_format" */
+    pelkarin_place attributes;    /* "attributes" */
+    pelkarin_place items;         /* "items" */
+} pelkarin_form_places;
+
+/* The item c_frmditm delivered last, and where its keys stand. */
+typedef struct pelkarin_item_places {
+    int32_t number;               /* its number in "items", from 1; 0: none delivered */
+    char id[8];                   /* its "id", NUL-ended; "" when none */
+    pelkarin_place item;          /* the opening brace of the item's object */
+    pelkarin_place id_key;        /* "id" */
+    pelkarin_place name;          /* "name" */
+    pelkarin_place level;         /* "level" */
+    pelkarin_place data_class;    /* "class" */
+    pelkarin_place length;        /* "length" */
+    pelkarin_place field_len;     /* "field_len" */
+    pelkarin_place decimals;      /* "decimals" */
+    pelkarin_place occurs;        /* "occurs" */
+} pelkarin_item_places;
+
+/*
+ * The places of the form that the calling thread read last with c_fcrmain
+ * (all 0 when it read none, or the last read failed), and of the item that
+ * c_frmditm delivered last on the calling thread for that form (number 0
+ * before the first item, and again after each read). Never null; the
+ * records stay valid and keep their contents until the thread's next
+ * c_fcrmain or c_frmditm.
+ */
+PELKARIN_API const pelkarin_form_places *PELKARIN_CALL pelkarin_last_form(void);
+PELKARIN_API const pelkarin_item_places *PELKARIN_CALL pelkarin_last_item(void);
 
 #ifdef __cplusplus
 }

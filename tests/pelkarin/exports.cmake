@@ -1,8 +1,9 @@
-# Checks that LIBRARY exports exactly the nine services and
-# pelkarin_last_error: with nm for an ELF shared library, with OBJDUMP's
+# Checks that LIBRARY exports exactly the nine services and the three
+# diagnostic calls (pelkarin_last_error, pelkarin_last_form,
+# pelkarin_last_item): with nm for an ELF shared library, with OBJDUMP's
 # export table for a Windows DLL.
 set(expected c_fcmfree c_fcrmain c_frflvchk c_frmdcst c_frmdelacs c_frmdinit c_frmditm c_frmedchk
-             c_frmloadacs pelkarin_last_error)
+             c_frmloadacs pelkarin_last_error pelkarin_last_form pelkarin_last_item)
 set(names)
 if(OBJDUMP)
   execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)

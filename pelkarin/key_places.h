@@ -1,0 +1,45 @@
+// Where the keys of a form file stand, kept with the form when it is read,
+// and the places of the form and item delivered last on each thread, read
+// back through pelkarin_last_form() and pelkarin_last_item().
+#ifndef PELKARIN_KEY_PLACES_H
+#define PELKARIN_KEY_PLACES_H
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "pelkarin.h"
+
+namespace pelkarin {
+
+static_assert(sizeof(pelkarin_place) == 8, "pelkarin_place is two 32-bit numbers");
+static_assert(sizeof(pelkarin_form_places) == 48, "pelkarin_form_places holds six places");
+static_assert(offsetof(pelkarin_item_places, id) == 4 && offsetof(pelkarin_item_places, item) == 12 &&
+                  offsetof(pelkarin_item_places, occurs) == 76 && sizeof(pelkarin_item_places) == 84,
+              "pelkarin_item_places has the same layout on every platform");
+
+// Line and column of byte offsets of one text. The line starts are found
+// once, so that placing every key of a large form stays linear.
+class line_index {
+public:
+    explicit line_index(std::string_view text);
+    pelkarin_place place_of(std::size_t offset) const;
+
+private:
+    std::string_view text_;
+    std::vector<std::size_t> starts_;  // offset of each line's first byte
+    // The last place found: keys are placed in the order of the text, so the
+    // next one on the same line counts on from here (a form written on one
+    // long line stays linear too).
+    mutable std::size_t cursor_offset_ = 0;
+    mutable pelkarin_place cursor_{1, 1};
+};
+
+// The thread's records, set by c_fcrmain and c_frmditm.
+void remember_form(const pelkarin_form_places &places);  // also clears the item
+void forget_form();
+void remember_item(const pelkarin_item_places &places);
+
+}  // namespace pelkarin
+
+#endif
