@@ -1,27 +1,13 @@
 #include "form_conversion.h"
 
-#include "detail_text.h"
+#include "check/checked_record.h"
+#include "check/dialect.h"
+#include "check/entry_sources.h"
+#include "failure_report.h"
 #include "pelkarin/pelkarin.h"
 #include "travolen.h"
 
 namespace travolen::cli {
-namespace {
-
-// One line: the detail code, its meaning, and what the form-definition
-// services said about the file, when they said anything.
-std::string failure_line(int detail, const std::string &shown, const NamedForm *named) {
-    const char *said = pelkarin_last_error();
-    std::string line = "travolen: ";
-    if (said != nullptr && *said != '\0') {
-        line += "detail " + std::to_string(detail) + " (" + detail_meaning(detail) + "): ";
-        line += named != nullptr ? named->mention(said, shown) : std::string(said);
-    } else {
-        line += shown + ": detail " + std::to_string(detail) + " (" + detail_meaning(detail) + ")";
-    }
-    return line + "\n";
-}
-
-}  // namespace
 
 FormResult convert_form(const Options &o, const std::string &prefix, const std::string &path,
                         const std::string &shown, const NamedForm *named) {
@@ -47,16 +33,19 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
 
     ctl.function = RECCR_OPEN;
     if (frreccr(&ctl) != 0) {
-        result.messages = failure_line(ctl.detail, shown, named);
+        result.messages = failure_line(shown, ctl.detail, named) + "\n";
         return result;
     }
     // The whole record is collected first, so that a failure part-way leaves
-    // no half-written output behind.
+    // no half-written output behind. For the check, the item of each line is
+    // noted as it is delivered.
+    check::entry_sources sources;
     bool warned = false;
+    std::size_t warnings = 0;
     ctl.function = RECCR_NEXT_LINE;
     for (;;) {
         if (frreccr(&ctl) != 0) {
-            result.messages += failure_line(ctl.detail, shown, named);
+            result.messages += failure_line(shown, ctl.detail, named) + "\n";
             result.record.clear();
             ctl.function = RECCR_CLOSE;
             frreccr(&ctl);
@@ -64,19 +53,36 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         }
         if (ctl.detail == RECCR_END_OF_DATA) break;
         if (ctl.detail == RECCR_PREFIX_KIND && !warned) {
-            result.messages += "travolen: warning: detail " + std::to_string(RECCR_PREFIX_KIND) + " (" +
-                               detail_meaning(RECCR_PREFIX_KIND) + "): the prefix is " +
-                               (o.prefix_national ? "national" : "single-byte") + " but a data-name is " +
-                               (o.prefix_national ? "single-byte" : "national") +
-                               "; the record is written all the same\n";
+            result.messages += prefix_kind_line(shown, o.prefix_national, result.record.empty(), o.strict) + "\n";
             warned = true;
+            ++warnings;
         }
+        if (!o.no_check) sources.line_delivered(*pelkarin_last_item());
         result.record.append(line, ctl.line_len);
         result.record.push_back('\n');
     }
+
+    if (!o.no_check) {
+        check::check_request request;
+        request.dialect_rules = check::find_dialect(o.dialect);
+        request.form_file = shown;
+        request.code_set = o.code_set;
+        request.long_lines = o.long_lines;
+        request.form_names = o.form_names;
+        if (o.have_record_name) request.record_name = o.record_name;
+        if (o.have_prefix) request.prefix = prefix;
+        request.strict = o.strict;
+        warnings += check::check_written_record(result.record, sources, request, result.messages);
+    }
+
     ctl.function = RECCR_CLOSE;
     if (frreccr(&ctl) != 0) {
-        result.messages += failure_line(ctl.detail, shown, named);
+        result.messages += failure_line(shown, ctl.detail, named) + "\n";
+        result.record.clear();
+        return result;
+    }
+    // With --strict a warning keeps the record from being written.
+    if (o.strict && warnings > 0) {
         result.record.clear();
         return result;
     }

@@ -8,6 +8,8 @@
 #include <charconv>
 #include <limits>
 
+#include "check/dialect.h"
+
 namespace travolen::cli {
 
 namespace {
@@ -62,7 +64,7 @@ bool parse_number(std::string_view text, long long low, long long high, long lon
 }
 
 // What an option does with its value.
-enum class Action { flag, output, output_dir, record_name, layout, encoding, prefix, number, help, version };
+enum class Action { flag, output, output_dir, record_name, layout, encoding, prefix, number, dialect, help, version };
 
 struct OptionSpec {
     std::string_view name{};          // the long name, without "--"
@@ -81,6 +83,7 @@ struct OptionSpec {
 constexpr std::string_view output_section = "Output";
 constexpr std::string_view names_section = "Data-names";
 constexpr std::string_view items_section = "Items";
+constexpr std::string_view check_section = "Check of the record";
 constexpr std::string_view services_section =
     "Passed to the form-definition services unchanged (rarely needed)";
 
@@ -147,6 +150,16 @@ constexpr auto option_specs = std::to_array<OptionSpec>({
     {.name = "mode1-only", .flag = &Options::mode1_only, .section = items_section,
      .help = "read every item of the form, also on forms that mark\n"
              "items that are not to be generated (print forms)"},
+    {.name = "dialect", .value = "NAME", .action = Action::dialect, .section = check_section,
+     .help = "check the record against the COBOL dialect NAME, as\n"
+             "cobc -std names it: default (GnuCOBOL's default),\n"
+             "cobol85, cobol2002, cobol2014, ibm or mf; each finding\n"
+             "is told as FORM-FILE:LINE:COLUMN: warning: ..."},
+    {.name = "strict", .flag = &Options::strict, .section = check_section,
+     .help = "every finding of the check is an error: exit 1 and\n"
+             "nothing written"},
+    {.name = "no-check", .flag = &Options::no_check, .section = check_section,
+     .help = "do not check the record"},
     {.name = "form-param", .value = "N", .action = Action::number, .number = &Options::form_param,
      .section = services_section, .help = "a 32-bit whole number (default 0)"},
     {.name = "read-option", .value = "N", .action = Action::number,
@@ -174,13 +187,16 @@ records go to standard output one after another in the order given, or with
 )";
 
 constexpr std::string_view help_exit_status = R"(
+Diagnostics name the place in the form file that causes them, as editors and
+compilers do: FORM-FILE:LINE:COLUMN: warning: ... (or error: ...).
+
 Exit status:
-  0  every record was written (a prefix of the other kind than a data-name
-     is reported on standard error as a warning; the record is written all
-     the same)
-  1  a form could not be converted: one line on standard error names the
-     detail code, its meaning and what is wrong in the form file; the other
-     forms are converted all the same
+  0  every record was written; what the check found, and a prefix of the
+     other kind than a data-name, are told on standard error as warnings
+  1  a form could not be converted (or --strict and there were warnings):
+     each fault is told on standard error with the detail code, and that
+     form's record is not written; the other forms are converted all the
+     same
   2  wrong usage of the command
 
 Example:
@@ -290,6 +306,12 @@ bool apply(const OptionSpec &spec, const std::string &shown, std::string_view va
         o.have_prefix = true;
         o.prefix = std::string(value);
         return false;
+    case Action::dialect:
+        if (!check::find_dialect(value))
+            return fail(result, "unknown dialect \"" + std::string(value) + "\" (use " +
+                                    std::string(check::dialect_names()) + ")");
+        o.dialect = std::string(value);
+        return false;
     case Action::number: {
         long long n = 0;
         if (!parse_number(value, spec.low, spec.high, n))
@@ -323,6 +345,8 @@ void check_complete(ParseResult &result) {
     } else if ((o.prefix_national || o.prefix_after) && !o.have_prefix) {
         fail(result, std::string(o.prefix_national ? "--prefix-national" : "--prefix-after") +
                          " needs --prefix TEXT");
+    } else if (o.strict && o.no_check) {
+        fail(result, "--strict makes the findings of the check errors; it cannot go with --no-check");
     } else if (o.have_prefix && o.prefix.empty()) {
         fail(result, "--prefix needs a non-empty text");
     } else if (o.have_prefix && o.prefix.find(' ') != std::string::npos) {

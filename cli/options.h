@@ -40,6 +40,9 @@ struct Options {
     std::int32_t form_param = 0;
     std::int32_t read_option = 0;  // 0 to 255
     std::int32_t access_param = 0;
+    std::string dialect = "default";  // the COBOL dialect the record is checked against
+    bool strict = false;              // findings of the check are errors
+    bool no_check = false;            // the record is not checked
 };
 
 enum class ParseOutcome {

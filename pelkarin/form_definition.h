@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pelkarin.h"
 #include "services/services.h"
 
 namespace pelkarin {
@@ -25,11 +26,13 @@ struct delivered_name {
 struct form_item {
     item_info info{};
     delivered_name name;
+    pelkarin_item_places places{};  // where the item's keys stand, for pelkarin_last_item
 };
 
 struct form_definition {
     form_header header{};
     delivered_name record_name;
+    pelkarin_form_places places{};  // where the form's keys stand, for pelkarin_last_form
     std::vector<form_item> items;
 };
 

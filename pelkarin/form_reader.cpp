@@ -9,6 +9,7 @@
 
 #include "form_file.h"
 #include "json_tree.h"
+#include "key_places.h"
 #include "name_layout.h"
 #include "service_results.h"
 
@@ -110,6 +111,8 @@ constexpr std::uint8_t name_format_layouts[] = {layout_national, layout_single_b
 constexpr std::int64_t attribute_counts[] = {0, 3, 5};
 
 constexpr key_rule<form_fields> form_keys[] = {
+    // Names the JSON schema an editor validates the file with; no effect.
+    {"$schema", {value_kind::text}, [](form_fields &, const json_node &, std::int64_t) {}},
     {"record", {value_kind::text}, store_name<form_fields>},
     {"record_kind", {value_kind::word, 0, 0, name_kind_words}, store_name_kind<form_fields>},
     {"name_format", {value_kind::word, 0, 0, name_format_words},
@@ -162,6 +165,27 @@ constexpr key_rule<item_fields> item_keys[] = {
     {"type_detail", {value_kind::number, 0, 255}, store_info<&item_info::type_detail>},
 };
 
+// Which place of the places records each key fills.
+template <typename Places>
+struct key_place {
+    std::string_view key;
+    pelkarin_place Places::*place;
+};
+constexpr key_place<pelkarin_form_places> form_key_places[] = {
+    {"record", &pelkarin_form_places::record},       {"record_kind", &pelkarin_form_places::record_kind},
+    {"name_format", &pelkarin_form_places::name_format}, {"attributes", &pelkarin_form_places::attributes},
+    {"items", &pelkarin_form_places::items},
+};
+constexpr key_place<pelkarin_item_places> item_key_places[] = {
+    {"id", &pelkarin_item_places::id_key},          {"name", &pelkarin_item_places::name},
+    {"level", &pelkarin_item_places::level},        {"class", &pelkarin_item_places::data_class},
+    {"length", &pelkarin_item_places::length},      {"field_len", &pelkarin_item_places::field_len},
+    {"decimals", &pelkarin_item_places::decimals},  {"occurs", &pelkarin_item_places::occurs},
+};
+
+// The class of a national item in retrieval mode 2: item type low nibble 3.
+constexpr std::uint8_t mode2_national_type = 0x03;
+
 // "A, B or C", each choice as show() writes it.
 template <typename T, typename Show>
 std::string alternatives(std::span<const T> choices, Show show) {
@@ -189,7 +213,7 @@ std::string quoted(std::string_view key) {
 class form_reader {
 public:
     form_reader(std::string_view text, std::string_view file, std::uint8_t code_set)
-        : text_(text), file_(file), code_set_(code_set) {}
+        : text_(text), file_(file), code_set_(code_set), lines_(text) {}
 
     read_outcome read(form_definition &form) {
         json_document doc = parse_json(text_);
@@ -312,10 +336,13 @@ private:
                                       (fields.attributes == 5 ? HEADER_ATTR_PRESENT | HEADER_ATTR_FIVE : 0));
         header.name_flags = fields.national_names ? HEADER_FORM_NAMES : 0;
         layout_ = fields.layout;
+        mode2_ = fields.mode2;
         header.name_format = layout_;
         header.mode_flags = fields.mode2 ? HEADER_MODE2 : 0;
 
         if (!deliver_name(fields.name, "\"record\"", "\"record_kind\"", form.record_name)) return false;
+        form.places.form = lines_.place_of(root.offset);
+        place_keys<pelkarin_form_places>(root, form_key_places, form.places);
 
         form.items.reserve(fields.items->elements.size());
         for (const json_node *element : fields.items->elements) {
@@ -338,7 +365,60 @@ private:
         if (!contains(given, "type")) info.item_type = fields.cls->default_type;
         if (!contains(given, "field_len")) info.field_len = info.data_len;
         info.item_flags = fields.is_signed ? ITEM_SIGNED : 0;
-        return deliver_name(fields.name, "\"name\"", "\"name_kind\"", item.name);
+        if (!deliver_name(fields.name, "\"name\"", "\"name_kind\"", item.name)) return false;
+        if (!check_length(node, info, given)) return false;
+        item.places.number = item_;
+        std::memcpy(item.places.id, info.item_name, sizeof info.item_name);
+        item.places.item = lines_.place_of(node.offset);
+        for (char c : fields.name.text) {
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++item.places.name_characters;
+        }
+        place_keys<pelkarin_item_places>(node, item_key_places, item.places);
+        return true;
+    }
+
+    // An elementary item needs a length (in retrieval mode 2 its field_len):
+    // without one it would be written as PIC X(0) or PIC with no symbol. A
+    // national item holds two bytes a character: an odd length would write
+    // PIC N(0) or lose a byte.
+    bool check_length(const json_node &node, const item_info &info, const std::vector<std::string_view> &given) {
+        if (info.data_class == classes[3].data_class) return true;  // a group
+        const json_node *length = value_of(node, "length");
+        if (!length) return refuse(node.offset, "\"length\" is missing: an item that is not a group needs a length");
+        if (info.data_len == 0) {
+            return refuse(length->offset, "\"length\" must be 1 to 65535 for an item that is not a group");
+        }
+        if (info.data_class == classes[2].data_class && info.data_len % 2 != 0) {
+            return refuse(length->offset, "\"length\" of a national item counts two bytes a character, so it "
+                                          "must be even");
+        }
+        if (!mode2_ || !contains(given, "field_len")) return true;
+        const json_node *field_len = value_of(node, "field_len");
+        if (info.field_len == 0) {
+            return refuse(field_len->offset, "\"field_len\" must be 1 to 65535 for an item that is not a group");
+        }
+        if ((info.item_type & 0x0F) == mode2_national_type && info.field_len % 2 != 0) {
+            return refuse(field_len->offset, "\"field_len\" of a national item counts two bytes a character, "
+                                             "so it must be even");
+        }
+        return true;
+    }
+
+    static const json_node *value_of(const json_node &object, std::string_view key) {
+        for (const json_member &m : object.members) {
+            if (m.key == key) return m.value;
+        }
+        return nullptr;
+    }
+
+    // Where each key of the object that has a place stands.
+    template <typename Places>
+    void place_keys(const json_node &object, std::span<const key_place<Places>> places, Places &out) {
+        for (const json_member &m : object.members) {
+            for (const key_place<Places> &p : places) {
+                if (p.key == m.key) out.*(p.place) = lines_.place_of(m.key_offset);
+            }
+        }
     }
 
     // Checks a name against its kind and the form's layout, then puts it into
@@ -371,6 +451,8 @@ private:
     std::string_view file_;
     std::uint8_t code_set_;
     std::uint8_t layout_ = layout_counted;
+    bool mode2_ = false;
+    line_index lines_;
     int item_ = 0;  // number (from 1) of the item being read, 0 outside the items
     read_outcome outcome_;
 };

@@ -22,8 +22,14 @@ line_index::line_index(std::string_view text) : text_(text) {
 
 pelkarin_place line_index::place_of(std::size_t offset) const {
     if (offset > text_.size()) offset = text_.size();
-    auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    std::size_t line = static_cast<std::size_t>(after - starts_.begin());
+    std::size_t line = 0;
+    if (offset >= cursor_offset_ && cursor_.line > 0) {
+        // Onwards from the last place: a few lines at most between two keys.
+        line = static_cast<std::size_t>(cursor_.line);
+        while (line < starts_.size() && starts_[line] <= offset) ++line;
+    } else {
+        line = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin());
+    }
     if (line == 0) line = 1;  // an offset inside the byte order mark
     std::size_t start = starts_[line - 1];
     std::int32_t column = 1;

@@ -69,6 +69,7 @@ typedef struct pelkarin_form_places {
 typedef struct pelkarin_item_places {
     int32_t number;               /* its number in "items", from 1; 0: none delivered */
     char id[8];                   /* its "id", NUL-ended; "" when none */
+    int32_t name_characters;      /* characters of its "name" in the file; 0 when none */
     pelkarin_place item;          /* the opening brace of the item's object */
     pelkarin_place id_key;        /* "id" */
     pelkarin_place name;          /* "name" */

@@ -10,6 +10,7 @@
 
 #include "form_context.h"
 #include "form_reader.h"
+#include "key_places.h"
 #include "last_error.h"
 #include "service_results.h"
 #include "services/services.h"
@@ -161,6 +162,7 @@ SERVICES_API int16_t SERVICES_CALL c_fcrmain(fcr_parm_a *a, fcr_parm_b *b, fcr_p
     form_context *context = loaded_context("c_fcrmain", access, fault);
     if (!context) return fault;
     release_form(*context);  // a form read before on this block is replaced
+    forget_form();
     int16_t read = guarded<int16_t>(result::out_of_memory, "c_fcrmain", [&]() -> int16_t {
         if (!a || !b || !c || !a->form_path || !b->form_work) {
             return failure(result::bad_call, "c_fcrmain", "the parameter records are incomplete");
@@ -173,6 +175,7 @@ SERVICES_API int16_t SERVICES_CALL c_fcrmain(fcr_parm_a *a, fcr_parm_b *b, fcr_p
             return outcome.result;
         }
         context->form = std::move(form);
+        remember_form(context->form.places);
         context->reads = context->reads % 0x7FFFFFFF + 1;  // handles 1, 2, ... never 0
         context->handle = context->reads;
         std::memcpy(static_cast<unsigned char *>(b->form_work) + offsetof(form_work, form_handle),
@@ -239,6 +242,7 @@ SERVICES_API int16_t SERVICES_CALL c_frmditm(int one, form_block *form, char *na
         const form_item &item = context.form.items[context.next_item++];
         std::memcpy(form->item, &item.info, sizeof(item_info));
         deliver_name(item.name, name_buffer);
+        remember_item(item.places);
         return result::done;
     });
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 #include "check/reserved_words.h"
 
@@ -58,11 +57,15 @@ const dialect *find_dialect(std::string_view name) {
 std::string_view dialect_names() { return "default, cobol85, cobol2002, cobol2014, ibm, mf"; }
 
 bool is_reserved(const dialect &d, std::string_view word) {
-    std::string upper(word);
-    for (char &c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // No reserved word is longer than this; the upper-case copy stays on the stack.
+    constexpr std::size_t longest_word = 40;
+    if (word.size() > longest_word) return false;
+    char upper[longest_word];
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        char c = word[i];
+        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    return std::binary_search(d.reserved.begin(), d.reserved.end(), std::string_view(upper));
+    return std::binary_search(d.reserved.begin(), d.reserved.end(), std::string_view(upper, word.size()));
 }
 
 }  // namespace travolen::cli::check

@@ -1,9 +1,11 @@
 # Turns the word lists of the dialects (one word a line) into a C++ source
 # that holds them sorted, so that the command needs no files at run time.
-#   cmake -DOUTPUT=file.cpp -DLISTS="a.words;b.words" -P embed_words.cmake
+#   cmake -DOUTPUT=file.cpp -DLIST_DIR=folder-of-NAME.words -P embed_words.cmake
+file(GLOB word_files ${LIST_DIR}/*.words)
+list(SORT word_files)
 set(text "// Generated from the word lists in cli/check/dialects; edit those.\n")
 string(APPEND text "#include \"check/reserved_words.h\"\n\nnamespace travolen::cli::check {\n\n")
-foreach(list_file IN LISTS LISTS)
+foreach(list_file IN LISTS word_files)
   get_filename_component(dialect ${list_file} NAME_WE)
   file(STRINGS ${list_file} words)
   list(TRANSFORM words STRIP)

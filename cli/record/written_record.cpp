@@ -35,9 +35,10 @@ bool is_level_word(std::string_view text) {
     return true;
 }
 
-// The words of the text area of one line, in order, with their columns.
-std::vector<Word> words_of(std::string_view area, std::size_t line) {
-    std::vector<Word> words;
+// The words of the text area of one line, in order, with their columns,
+// into `words` (cleared first; one vector serves every line).
+void words_of(std::string_view area, std::size_t line, std::vector<Word> &words) {
+    words.clear();
     std::size_t i = 0;
     while (i < area.size()) {
         if (area[i] == ' ') {
@@ -50,7 +51,6 @@ std::vector<Word> words_of(std::string_view area, std::size_t line) {
                          static_cast<unsigned>(text_offset + i + 1), false});
         i = end;
     }
-    return words;
 }
 
 bool is_usage_word(std::string_view w) {
@@ -139,7 +139,9 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 
 WrittenRecord parse_written_record(std::span<const std::string_view> lines, LineMode mode) {
     WrittenRecord record;
+    record.entries.reserve(lines.size());  // at most one entry a line: no regrowth on large records
     std::vector<Word> entry_words;  // the words of the entry being read
+    std::vector<Word> words;        // the words of the line being read
     std::size_t entry_first_line = 0;
 
     auto fail = [&record](std::size_t line, std::string message) {
@@ -187,7 +189,7 @@ WrittenRecord parse_written_record(std::span<const std::string_view> lines, Line
         if (indicator != ' ' && indicator != '-')
             return fail(line_no, std::string("unexpected indicator '") + indicator + "' in column 7");
 
-        std::vector<Word> words = words_of(area, line_no);
+        words_of(area, line_no, words);
         if (indicator == '-') {
             // The first word goes on with the data-name, which must be the
             // last word so far of the entry being read.

@@ -99,7 +99,8 @@ if(leftovers)
   list(APPEND failures "failing form: temporary files left: ${leftovers}")
 endif()
 file(READ "${SCRATCH}/mixed.out.err" err)
-if(NOT err MATCHES "no-items\\.json: detail -24 " OR NOT err MATCHES "missing-form\\.json: cannot open")
+if(NOT err MATCHES "no-items\\.json: error: [^\n]*\\(detail -24\\)" OR
+   NOT err MATCHES "missing-form\\.json: error: cannot open")
   list(APPEND failures "failing form: standard error does not name both failed forms: ${err}")
 endif()
 
@@ -118,7 +119,7 @@ endif()
 run(status "${SCRATCH}/stdin-bad.out" INPUT "${BAD}/syntax.json" ARGS -)
 expect_status("stdin syntax error" 1 "${status}" "${SCRATCH}/stdin-bad.out")
 file(READ "${SCRATCH}/stdin-bad.out.err" err)
-if(NOT err MATCHES "^travolen: detail -20 [^\n]*: <stdin>:[0-9]+:[0-9]+: ")
+if(NOT err MATCHES "^<stdin>:[0-9]+:[0-9]+: error: [^\n]*\\(detail -20: ")
   list(APPEND failures "stdin syntax error: not reported at <stdin>:LINE:COLUMN: ${err}")
 endif()
 

@@ -96,12 +96,20 @@ TEST(ItemRecord, DefaultsFollowTheClass) {
         {R"("level": 1, "class": "numeric", "type": 0)", 1, 0x00},
     };
     for (const row &r : rows) {
-        form_file file(std::string(R"({"items": [{)") + r.item + "}]}");
+        form_file file(std::string(R"({"items": [{)") + r.item + R"(, "length": 2}]})");
         services_session s;
         s.open(file.path());
         ASSERT_EQ(s.next(), 1) << r.item;
-        EXPECT_EQ(bytes_of(s.item), item_with({{16, r.type}, {56, 1}, {60, r.data_class}})) << r.item;
+        EXPECT_EQ(bytes_of(s.item), item_with({{14, 2}, {16, r.type}, {56, 1}, {58, 2}, {60, r.data_class}}))
+            << r.item;
     }
+}
+
+TEST(FormHeader, ASchemaKeyIsAcceptedAndChangesNothing) {
+    form_file file(R"({"$schema": "https://example.org/form.schema.json", "items": []})");
+    services_session s;
+    s.open(file.path());
+    EXPECT_EQ(s.next(), -1);
 }
 
 TEST(ItemRecord, FieldLengthDefaultsToTheLength) {
@@ -121,7 +129,8 @@ TEST(ItemRecord, FieldLengthDefaultsToTheLength) {
 
 TEST(ItemRecord, ItemsComeInFileOrderInEitherRetrievalMode) {
     form_file file(R"({"mode2": true, "items": [
-        {"level": 1, "id": "A"}, {"level": 2, "id": "BB"}, {"level": 2, "id": "CCC"}]})");
+        {"level": 1, "id": "A", "length": 1}, {"level": 2, "id": "BB", "length": 1},
+        {"level": 2, "id": "CCC", "length": 1}]})");
     services_session s;
     s.open(file.path());
     const int modes[] = {2, 1, 2};

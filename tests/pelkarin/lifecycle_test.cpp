@@ -14,8 +14,8 @@
 namespace pelkarin_test {
 namespace {
 
-constexpr const char *two_items = R"({"record": "ORDER", "items": [{"level": 1, "id": "A"}, {"level": 2, "id": "B"}]})";
-constexpr const char *one_item = R"({"record": "OTHER", "items": [{"level": 1, "id": "Z"}]})";
+constexpr const char *two_items = R"({"record": "ORDER", "items": [{"level": 1, "id": "A", "length": 1}, {"level": 2, "id": "B", "length": 1}]})";
+constexpr const char *one_item = R"({"record": "OTHER", "items": [{"level": 1, "id": "Z", "length": 1}]})";
 
 std::string id_of(const item_info &item) {
     std::string id(item.item_name, sizeof item.item_name);

@@ -26,7 +26,7 @@ std::string form_json(const name_case &c) {
     std::string kind = c.kind ? std::string(R"(, "record_kind": ")") + c.kind + "\"" : "";
     std::string item_kind = c.kind ? std::string(R"(, "name_kind": ")") + c.kind + "\"" : "";
     return std::string(R"({"name_format": ")") + c.format + R"(", "record": ")" + c.name + "\"" + kind +
-           R"(, "items": [{"level": 1, "name": ")" + c.name + "\"" + item_kind + "}]}";
+           R"(, "items": [{"level": 1, "length": 2, "name": ")" + c.name + "\"" + item_kind + "}]}";
 }
 
 TEST(NameLayout, RecordAndItemNamesPerLayoutAndCodeSet) {
@@ -73,7 +73,7 @@ TEST(NameLayout, AnItemWithoutANameGetsAnEmptyName) {
         bytes expected;
     } cases[] = {{"national", {0x00, 0x00}}, {"single-byte", {0x00, 0x00}}, {"counted", {0x00, 0x01, 0x00}}};
     for (const auto &c : cases) {
-        form_file file(std::string(R"({"name_format": ")") + c.format + R"(", "items": [{"level": 1}]})");
+        form_file file(std::string(R"({"name_format": ")") + c.format + R"(", "items": [{"level": 1, "length": 2}]})");
         services_session s;
         s.open(file.path(), 4);
         EXPECT_EQ(s.name(), c.expected) << c.format << " (record)";

@@ -1,0 +1,165 @@
+// The rules of the record check over hand-made entries: one row per rule and
+// boundary, each with the entries it finds fault with and the key it blames;
+// records that keep every rule give no finding.
+#include "check/dialect.h"
+#include "check/record_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using travolen::cli::RecordEntry;
+namespace check = travolen::cli::check;
+
+// One entry: level, data-name, picture ("-" for none), OCCURS count.
+RecordEntry entry(unsigned level, std::string name, std::string picture = "X", std::uint32_t occurs = 0) {
+    RecordEntry e;
+    e.level = level;
+    e.name = std::move(name);
+    e.has_picture = picture != "-";
+    if (e.has_picture) e.picture = picture;
+    e.occurs = occurs;
+    return e;
+}
+
+// A record "R" holding the given entries.
+std::vector<RecordEntry> record(std::vector<RecordEntry> items) {
+    std::vector<RecordEntry> all{entry(1, "R", "-")};
+    all.insert(all.end(), items.begin(), items.end());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i].first_line = i + 1;
+    return all;
+}
+
+struct expected_finding {
+    std::size_t entry;
+    check::cause_key key;
+    const char *says;  // a part of the message
+};
+
+struct rule_case {
+    const char *what;
+    const char *dialect;
+    std::vector<RecordEntry> entries;
+    std::vector<expected_finding> expected;
+    std::uint8_t code_set = 5;
+};
+
+std::string repeat(std::string_view unit, std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += unit;
+    return s;
+}
+
+using K = check::cause_key;
+
+TEST(RecordCheck, EachRuleFindsItsFault) {
+    const std::string kanji22 = repeat("\xE9\xA1\xA7", 22);  // 66 bytes of UTF-8
+    const rule_case cases[] = {
+        {"reserved item name", "default", record({entry(2, "DATE")}), {{1, K::name, "reserved word"}}},
+        {"reserved in any letter case", "default", record({entry(2, "Count")}), {{1, K::name, "reserved word"}}},
+        {"reserved record name", "default", {entry(1, "REPORT", "-"), entry(2, "A")}, {{0, K::name, "reserved word"}}},
+        {"a word taken for a clause", "default", record({entry(2, "JUST")}), {{1, K::name, "reserved word"}}},
+        {"reserved in ibm only", "ibm", record({entry(2, "BASIS")}), {{1, K::name, "reserved word"}}},
+        {"64 bytes", "default", record({entry(2, repeat("A", 64))}), {{1, K::name, "64 bytes long"}}},
+        {"63 bytes", "default", record({entry(2, repeat("A", 63))}), {}},
+        {"31 bytes under COBOL 85", "cobol85", record({entry(2, repeat("A", 31))}), {{1, K::name, "allows 30"}}},
+        {"30 bytes under COBOL 85", "cobol85", record({entry(2, repeat("A", 30))}), {}},
+        {"32 bytes under COBOL 2002", "cobol2002", record({entry(2, repeat("A", 32))}), {{1, K::name, "allows 31"}}},
+        {"kanji counted in bytes", "default", record({entry(2, kanji22, "N(10)")}), {{1, K::name, "66 bytes"}}},
+        {"a period", "default", record({entry(2, "A.B")}), {{1, K::name, "\".\""}}},
+        {"a number sign", "default", record({entry(2, "CUST#")}), {{1, K::name, "\"#\""}}},
+        {"a dollar", "default", record({entry(2, "$AMT")}), {{1, K::name, "\"$\""}}},
+        {"ends with a hyphen", "default", record({entry(2, "AMT-")}), {{1, K::name, "ends with"}}},
+        {"begins with a hyphen", "default", record({entry(2, "-AMT")}), {{1, K::name, "begins with"}}},
+        {"ends with an underscore", "default", record({entry(2, "AMT_")}), {{1, K::name, "ends with"}}},
+        {"no letter", "default", record({entry(2, "123")}), {{1, K::name, "no letter"}}},
+        {"not reserved by default", "default", record({entry(2, "BASIS")}), {}},
+        {"a digit first is a word", "default", record({entry(2, "1A")}), {}},
+        {"PIC X(0)", "default", record({entry(2, "A", "X(0)")}), {{1, K::length, "0 times"}}},
+        {"PIC N(0)", "default", record({entry(2, "A", "N(0)")}), {{1, K::length, "0 times"}}},
+        {"PIC .", "default", record({entry(2, "A", "")}), {{1, K::length, "no picture symbol"}}},
+        {"39 digits", "default", record({entry(2, "A", "S9(30)V9(9)")}), {{1, K::length, "39 digit"}}},
+        {"38 digits", "default", record({entry(2, "A", "9(36)V9(2)")}), {}},
+        {"level 50", "default", record({entry(2, "A", "-"), entry(50, "B")}), {{2, K::level, "above 49"}}},
+        {"level 49", "default", record({entry(2, "A", "-"), entry(49, "B")}), {}},
+        {"elementary with a child", "default", record({entry(2, "A1"), entry(3, "B1"), entry(3, "B2")}),
+         {{2, K::level, "cannot have children"}}},
+        {"group without children", "default", record({entry(2, "G", "-"), entry(2, "A")}),
+         {{1, K::item, "group without items"}}},
+        {"last group without children", "default", record({entry(2, "A"), entry(2, "G", "-")}),
+         {{2, K::item, "group without items"}}},
+        {"levels that do not nest", "default", record({entry(2, "G", "-"), entry(4, "A"), entry(3, "B")}),
+         {{3, K::level, "do not nest"}}},
+        {"duplicate children", "default", record({entry(2, "A"), entry(2, "a")}), {{2, K::name, "two children"}}},
+        {"same name in two groups", "default",
+         record({entry(2, "G1", "-"), entry(3, "A"), entry(2, "G2", "-"), entry(3, "A")}), {}},
+        {"fillers repeat", "default", record({entry(2, "FILLER"), entry(2, "FILLER")}), {}},
+        {"three of one name", "default", record({entry(2, "A"), entry(2, "B"), entry(2, "A"), entry(2, "A")}),
+         {{3, K::name, "on line 2 of"}, {4, K::name, "on line 2 of"}}},
+    };
+    for (const rule_case &c : cases) {
+        const check::dialect *d = check::find_dialect(c.dialect);
+        ASSERT_NE(d, nullptr) << c.what;
+        check::findings found = check::check_record(c.entries, *d, c.code_set);
+        ASSERT_EQ(found.size(), c.expected.size()) << c.what << (found.empty() ? "" : ": " + found[0].message);
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].entry, c.expected[i].entry) << c.what;
+            EXPECT_EQ(found[i].key, c.expected[i].key) << c.what;
+            EXPECT_NE(found[i].message.find(c.expected[i].says), std::string::npos)
+                << c.what << ": " << found[i].message;
+        }
+    }
+}
+
+TEST(RecordCheck, OccursNestedDeeperThanSixteen) {
+    std::vector<RecordEntry> items;
+    for (unsigned depth = 1; depth <= 17; ++depth) items.push_back(entry(depth + 1, "G" + std::to_string(depth), "-", 2));
+    items.push_back(entry(19, "E"));
+    check::findings found = check::check_record(record(items), *check::find_dialect("default"), 5);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].entry, 17u);
+    EXPECT_EQ(found[0].key, K::occurs);
+}
+
+TEST(RecordCheck, EveryFindingIsReportedNotOnlyTheFirst) {
+    check::findings found = check::check_record(
+        record({entry(2, "DATE"), entry(2, "CUST#", "X(0)"), entry(2, "DATE")}), *check::find_dialect("default"), 5);
+    ASSERT_EQ(found.size(), 5u);  // reserved, character, picture, reserved, duplicate
+    EXPECT_EQ(found[0].entry, 1u);
+    EXPECT_EQ(found[4].entry, 3u);
+}
+
+TEST(RecordCheck, ShiftJisTrailBytesAreNoSymbols) {
+    // 0x95 0x5C is one Shift_JIS character whose second byte is "\" in ASCII.
+    check::findings found =
+        check::check_record(record({entry(2, "\x95\x5C\x8E\xA6", "N(2)")}), *check::find_dialect("default"), 4);
+    EXPECT_TRUE(found.empty()) << found[0].message;
+}
+
+TEST(Dialects, EveryListedWordIsFoundInAnyLetterCase) {
+    for (const char *name : {"default", "cobol85", "cobol2002", "cobol2014", "ibm", "mf"}) {
+        const check::dialect &d = *check::find_dialect(name);
+        for (std::string_view word : d.reserved) {
+            std::string lower(word);
+            for (char &c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            EXPECT_TRUE(check::is_reserved(d, lower)) << name << ": " << word;
+        }
+    }
+}
+
+TEST(Dialects, NamesOfCobcAndUnknownNames) {
+    for (const char *name : {"default", "cobol85", "cobol2002", "cobol2014", "ibm", "mf"}) {
+        const check::dialect *d = check::find_dialect(name);
+        ASSERT_NE(d, nullptr) << name;
+        EXPECT_FALSE(d->reserved.empty()) << name;
+        EXPECT_TRUE(check::is_reserved(*d, "move")) << name;
+        EXPECT_FALSE(check::is_reserved(*d, "CUSTNO")) << name;
+    }
+    EXPECT_EQ(check::find_dialect("cobol74"), nullptr);
+    EXPECT_EQ(check::find_dialect("DEFAULT"), nullptr);
+}
+
+}  // namespace

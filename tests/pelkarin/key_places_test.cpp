@@ -1,0 +1,87 @@
+// Where the keys of the form read last and of the item delivered last stand,
+// as pelkarin_last_form and pelkarin_last_item tell them.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "services_session.h"
+
+namespace pelkarin_test {
+namespace {
+
+bool at(pelkarin_place p, int line, int column) { return p.line == line && p.column == column; }
+
+TEST(KeyPlaces, FormAndItemKeysWhereTheyStand) {
+    form_file file("{\n"
+                   "  \"record\": \"ORDER\", \"attributes\": 3,\n"
+                   "  \"items\": [\n"
+                   "    {\"id\": \"A1\", \"level\": 1, \"length\": 4},\n"
+                   "    // a comment\n"
+                   "    {\"level\": 2, \"class\": \"national\", \"name\": \"顧客\", \"length\": 4, \"occurs\": 2,\n"
+                   "     \"id\": \"B2\", \"decimals\": 0}\n"
+                   "  ]\n"
+                   "}\n");
+    services_session s;
+    s.open(file.path());
+    const pelkarin_form_places &form = *pelkarin_last_form();
+    EXPECT_TRUE(at(form.form, 1, 1));
+    EXPECT_TRUE(at(form.record, 2, 3));
+    EXPECT_TRUE(at(form.attributes, 2, 22));
+    EXPECT_TRUE(at(form.items, 3, 3));
+    EXPECT_TRUE(at(form.name_format, 0, 0)) << "a key not given has no place";
+    EXPECT_EQ(pelkarin_last_item()->number, 0) << "no item delivered yet";
+
+    ASSERT_EQ(s.next(), 1);
+    const pelkarin_item_places &first = *pelkarin_last_item();
+    EXPECT_EQ(first.number, 1);
+    EXPECT_STREQ(first.id, "A1");
+    EXPECT_TRUE(at(first.item, 4, 5));
+    EXPECT_TRUE(at(first.id_key, 4, 6));
+    EXPECT_TRUE(at(first.level, 4, 18));
+    EXPECT_TRUE(at(first.length, 4, 30));
+    EXPECT_TRUE(at(first.name, 0, 0));
+    EXPECT_EQ(first.name_characters, 0);
+
+    ASSERT_EQ(s.next(), 1);
+    const pelkarin_item_places &second = *pelkarin_last_item();
+    EXPECT_EQ(second.number, 2);
+    EXPECT_STREQ(second.id, "B2");
+    EXPECT_TRUE(at(second.level, 6, 6));
+    EXPECT_TRUE(at(second.data_class, 6, 18));
+    EXPECT_TRUE(at(second.name, 6, 39)) << "columns count characters, not bytes";
+    EXPECT_EQ(second.name_characters, 2);
+    EXPECT_TRUE(at(second.length, 6, 53));
+    EXPECT_TRUE(at(second.occurs, 6, 66));
+    EXPECT_TRUE(at(second.id_key, 7, 6));
+    EXPECT_TRUE(at(second.decimals, 7, 18));
+
+    EXPECT_EQ(s.next(), -1);
+    EXPECT_EQ(pelkarin_last_item()->number, 2) << "the end of the items leaves the last item";
+}
+
+TEST(KeyPlaces, AFailedReadClearsThePlaces) {
+    form_file good(R"({"record": "R", "items": [{"level": 1, "length": 1}]})");
+    form_file bad(R"({"items": [{"level": 1}]})");
+    services_session s;
+    s.open(good.path());
+    ASSERT_EQ(s.next(), 1);
+    ASSERT_EQ(pelkarin_last_item()->number, 1);
+    EXPECT_NE(s.read(bad.path()), 0);
+    EXPECT_EQ(pelkarin_last_item()->number, 0);
+    EXPECT_TRUE(at(pelkarin_last_form()->record, 0, 0));
+}
+
+TEST(KeyPlaces, EachThreadKeepsItsOwn) {
+    form_file file(R"({"items": [{"level": 1, "length": 1}, {"level": 1, "length": 1}]})");
+    services_session s;
+    s.open(file.path());
+    ASSERT_EQ(s.next(), 1);
+    ASSERT_EQ(s.next(), 1);
+    std::int32_t other_thread = -1;
+    std::thread([&] { other_thread = pelkarin_last_item()->number; }).join();
+    EXPECT_EQ(other_thread, 0);
+    EXPECT_EQ(pelkarin_last_item()->number, 2);
+}
+
+}  // namespace
+}  // namespace pelkarin_test
