@@ -1,6 +1,7 @@
-// Converting one form through frreccr into the text of its record, with
-// everything the conversion reports kept aside, so that forms converted on
-// several threads are reported in the order they were given.
+// Converting one form through frreccr into the text of its record, checked
+// against the dialect of the options (unless --no-check), with everything the
+// conversion reports kept aside, so that forms converted on several threads
+// are reported in the order they were given.
 #ifndef TRAVOLEN_CLI_FORM_CONVERSION_H
 #define TRAVOLEN_CLI_FORM_CONVERSION_H
 
