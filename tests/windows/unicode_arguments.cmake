@@ -29,7 +29,7 @@ endfunction()
 # the record, so the bytes are those of the expected copybook.
 file(COPY_FILE ${EXAMPLES}/customer-inquiry.json ${SCRATCH}/顧客照会.json)
 run(prefix --form-names --prefix 画面 --prefix-national -o ${SCRATCH}/出力.cpy ${SCRATCH}/顧客照会.json)
-if(NOT err MATCHES "warning: detail -8 ")
+if(NOT err MATCHES ": warning: [^\n]*\\(detail -8: ")
   message(FATAL_ERROR "no prefix warning (code page ${code_page}):\n${err}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SCRATCH}/出力.cpy
