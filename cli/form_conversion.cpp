@@ -69,7 +69,11 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         request.code_set = o.code_set;
         request.long_lines = o.long_lines;
         request.form_names = o.form_names;
-        if (o.have_record_name) request.record_name = o.record_name;
+        // A form handed over under another name (--record-name, standard
+        // input, a file name the ANSI code page cannot write) names its
+        // record so.
+        const std::string handed_name = named ? record_name_of_path(named->path()) : std::string();
+        request.record_name = handed_name;
         if (o.have_prefix) request.prefix = prefix;
         request.strict = o.strict;
         warnings += check::check_written_record(result.record, sources, request, result.messages);

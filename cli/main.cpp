@@ -75,8 +75,9 @@ struct Outcome {
 bool is_standard_input(const std::string &form) { return form == "-"; }
 
 // The record's name when the form file's name cannot be written in the ANSI
-// code page and no --record-name is given.
-constexpr const char *unwritable_name_record = "RECORD";
+// code page and no --record-name is given. RECORD itself is a reserved word
+// of COBOL, which no copybook may use as a data-name.
+constexpr const char *unwritable_name_record = "FORM-RECORD";
 
 // The name of the record of a form: --record-name, the record of standard
 // input, or what the record library makes of the file's name.

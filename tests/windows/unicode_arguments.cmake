@@ -40,7 +40,7 @@ endif()
 
 # The record named after a Japanese file name: in code page 932 it is named
 # 受注 (written in UTF-8 with utf-8-le); in 1252, which cannot write the
-# name, it is named RECORD, with a warning. Every other line is that of the
+# name, it is named FORM-RECORD, with a warning. Every other line is that of the
 # example's copybook.
 file(COPY_FILE ${EXAMPLES}/order-entry.json ${SCRATCH}/受注.json)
 run(file-name -e utf-8-le ${SCRATCH}/受注.json)
@@ -48,8 +48,8 @@ if(code_page STREQUAL "932")
   set(name "受注")
   set(warning "")
 else()
-  set(name "RECORD")
-  set(warning "^travolen: warning: [^\n]*受注\\.json: the file's name cannot be written in the ANSI code page; the record is named RECORD \\(name it with --record-name NAME\\)\n$")
+  set(name "FORM-RECORD")
+  set(warning "^travolen: warning: [^\n]*受注\\.json: the file's name cannot be written in the ANSI code page; the record is named FORM-RECORD \\(name it with --record-name NAME\\)\n$")
 endif()
 if(warning STREQUAL "" AND NOT err STREQUAL "")
   message(FATAL_ERROR "unexpected standard error (code page ${code_page}):\n${err}")
@@ -75,8 +75,8 @@ endfunction()
 expect_named_record(${SCRATCH}/file-name.out "${name}")
 
 # --record-name names it under any code page, without a warning.
-run(record-name --record-name ORDER ${SCRATCH}/受注.json)
+run(record-name --record-name ORDER-FORM ${SCRATCH}/受注.json)
 if(NOT err STREQUAL "")
   message(FATAL_ERROR "unexpected standard error with --record-name (code page ${code_page}):\n${err}")
 endif()
-expect_named_record(${SCRATCH}/record-name.out ORDER)
+expect_named_record(${SCRATCH}/record-name.out ORDER-FORM)
