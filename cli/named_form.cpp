@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -92,28 +93,29 @@ bool write_bytes(const std::string &path, std::string_view bytes) {
     return ok;
 }
 
+// Bytes of the character at `i` of a path as the command holds it. On Windows
+// the command keeps its arguments in UTF-8, where no byte of a multibyte
+// character is a separator, a period or a space; elsewhere they are in the
+// locale's encoding, whose double-byte characters may end in such a byte.
+std::size_t character_bytes(std::string_view path, std::size_t i) {
+#if defined(_WIN32)
+    (void)path;
+    (void)i;
+    return 1;
+#else
+    return travolen::platform::is_ansi_lead_byte(static_cast<unsigned char>(path[i])) && i + 1 < path.size() ? 2 : 1;
+#endif
+}
+
 }  // namespace
 
 std::string record_name_of_path(std::string_view path) {
     std::size_t start = 0;
-    for (std::size_t i = 0; i < path.size();) {
-        if (travolen::platform::is_ansi_lead_byte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-            i += 2;
-            continue;
-        }
-        const char c = path[i++];
-        if (c == '/' || c == '\\' || c == ':') start = i;
-    }
+    for (std::size_t i = 0; i < path.size(); i += character_bytes(path, i))
+        if (path[i] == '/' || path[i] == '\\' || path[i] == ':') start = i + 1;
     std::size_t end = start;
-    while (end < path.size()) {
-        if (travolen::platform::is_ansi_lead_byte(static_cast<unsigned char>(path[end])) && end + 1 < path.size()) {
-            end += 2;
-            continue;
-        }
-        if (path[end] == '.' || path[end] == ' ') break;
-        ++end;
-    }
-    return std::string(path.substr(start, end - start));
+    while (end < path.size() && path[end] != '.' && path[end] != ' ') end += character_bytes(path, end);
+    return std::string(path.substr(start, std::min(end, path.size()) - start));
 }
 
 std::string record_name_problem(std::string_view name) {

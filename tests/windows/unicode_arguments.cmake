@@ -80,3 +80,13 @@ if(NOT err STREQUAL "")
   message(FATAL_ERROR "unexpected standard error with --record-name (code page ${code_page}):\n${err}")
 endif()
 expect_named_record(${SCRATCH}/record-name.out ORDER-FORM)
+
+# --output-dir names the file after the form's file name as typed: the last
+# UTF-8 byte of 受 (E5 8F 97) is a lead byte of code page 932, which must not
+# swallow the period that ends the name.
+file(COPY_FILE ${EXAMPLES}/order-entry.json ${SCRATCH}/受.json)
+run(output-dir --output-dir ${SCRATCH}/out ${SCRATCH}/受.json)
+if(NOT EXISTS ${SCRATCH}/out/受.cpy)
+  file(GLOB made RELATIVE ${SCRATCH}/out ${SCRATCH}/out/*)
+  message(FATAL_ERROR "--output-dir (code page ${code_page}) wrote [${made}], not 受.cpy")
+endif()
