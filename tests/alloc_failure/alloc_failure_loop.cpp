@@ -1,0 +1,174 @@
+// The allocation-failure loop: runs the travolen command with failing_heap
+// preloaded, failing allocation 1, then 2, 3 ... until a run completes
+// without reaching the allocation to fail. Every run must end in one of two
+// ways: exit 0 with the record exactly as expected, or exit 1 with one line
+// on standard error and no output file (nor a temporary one) left behind.
+// A crash, an abort, a leak report (exit 23 under AddressSanitizer) or any
+// other status is a failure of the test.
+//
+//   alloc_failure_loop HEAP SCRATCH WORKDIR EXPECT [WARNING] -- COMMAND ARGS...
+//
+// EXPECT is the expected copybook, or "fail" for a form that never converts
+// (every run then exits 1). WARNING is "warning" when a successful run puts
+// its warning on standard error, "-" otherwise. The command gets
+// "-o SCRATCH/record.cpy" in front of ARGS and runs in WORKDIR.
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Files in the scratch folder whose name begins with the output's name: the
+// output itself or a temporary file beside it.
+std::vector<std::string> leftovers(const std::string &folder, const std::string &name) {
+    std::vector<std::string> found;
+    if (DIR *dir = ::opendir(folder.c_str())) {
+        while (dirent *entry = ::readdir(dir)) {
+            if (std::strncmp(entry->d_name, name.c_str(), name.size()) == 0) found.emplace_back(entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    return found;
+}
+
+struct run_result {
+    int status = -1;      // exit status, or 128 + signal
+    bool injected = false;
+    long allocations = 0; // counted in the whole run
+    std::string err;
+};
+
+run_result run(const std::vector<std::string> &command, const std::string &workdir, const std::string &scratch,
+               const std::string &heap, long fail_at) {
+    const std::string report = scratch + "/report", err = scratch + "/stderr", out = scratch + "/stdout";
+    ::unlink(report.c_str());
+    std::vector<std::string> env_text;
+    for (char **e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
+            env_text.emplace_back(*e);
+    }
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    env_text.push_back("LD_PRELOAD=" + heap);
+    env_text.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                       "verify_asan_link_order=0:detect_leaks=1");
+    env_text.push_back("TRAVOLEN_FAIL_AT=" + std::to_string(fail_at));
+    env_text.push_back("TRAVOLEN_FAIL_REPORT=" + report);
+    std::vector<char *> env, argv;
+    for (auto &e : env_text) env.push_back(e.data());
+    env.push_back(nullptr);
+    std::vector<std::string> args = command;
+    for (auto &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, workdir.c_str());
+    pid_t pid = 0;
+    run_result r;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) {
+        std::perror("alloc_failure_loop: cannot start the command");
+        std::exit(2);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.err = read_file(err);
+    std::istringstream lines(read_file(report));
+    for (std::string word; lines >> word;) {
+        long n = 0;
+        lines >> n;
+        if (word == "failed") r.injected = true;
+        if (word == "count") r.allocations = n;
+    }
+    return r;
+}
+
+long count_lines(const std::string &text) {
+    long n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    int dashes = 1;
+    while (dashes < argc && std::strcmp(argv[dashes], "--") != 0) ++dashes;
+    if (dashes < 5 || dashes + 1 >= argc) {
+        std::fprintf(stderr, "usage: alloc_failure_loop HEAP SCRATCH WORKDIR EXPECT [WARNING] -- COMMAND ARGS...\n");
+        return 2;
+    }
+    const std::string heap = argv[1], scratch = argv[2], workdir = argv[3], expect = argv[4];
+    const bool warning = dashes > 5 && std::strcmp(argv[5], "warning") == 0;
+    const bool never_converts = expect == "fail";
+    const std::string expected = never_converts ? std::string() : read_file(expect);
+    const std::string output_name = "record.cpy";
+    const std::string output = scratch + "/" + output_name;
+    for (std::size_t at = scratch.find('/', 1);; at = scratch.find('/', at + 1)) {
+        ::mkdir(scratch.substr(0, at).c_str(), 0755);
+        if (at == std::string::npos) break;
+    }
+
+    std::vector<std::string> command{argv[dashes + 1], "-o", output};
+    for (int i = dashes + 2; i < argc; ++i) command.emplace_back(argv[i]);
+
+    int faults = 0;
+    long tried = 0;
+    for (long fail_at = 1;; ++fail_at) {
+        for (const std::string &name : leftovers(scratch, output_name)) ::unlink((scratch + "/" + name).c_str());
+        run_result r = run(command, workdir, scratch, heap, fail_at);
+        std::vector<std::string> left = leftovers(scratch, output_name);
+        std::string fault;
+        if (r.status == 0) {
+            if (never_converts) fault = "exit 0 for a form that must be refused";
+            else if (read_file(output) != expected) fault = "exit 0, but the record differs from " + expect;
+            else if (count_lines(r.err) != (warning ? 1 : 0)) fault = "exit 0 with unexpected text on standard error";
+            else if (left.size() != 1) fault = "a temporary file is left beside the record";
+        } else if (r.status == 1) {
+            if (count_lines(r.err) != 1 || r.err.rfind("travolen: ", 0) != 0)
+                fault = "exit 1 without exactly one line \"travolen: ...\" on standard error";
+            else if (!left.empty()) fault = "exit 1, but " + left.front() + " is left behind";
+            else if (!r.injected && !never_converts) fault = "exit 1 without an allocation failure";
+        } else {
+            fault = "exit status " + std::to_string(r.status) + " (a crash, an abort or a leak)";
+        }
+        // The first few faults in full; the count of all of them at the end.
+        if (!fault.empty() && ++faults <= 5) {
+            std::fprintf(stderr, "allocation %ld failed: %s\n--- standard error:\n%s---\n", fail_at, fault.c_str(),
+                         r.err.c_str());
+        }
+        if (!r.injected) {
+            std::printf("%ld allocations in a complete run; %ld failure points tried, %d faults\n", r.allocations,
+                        tried, faults);
+            break;
+        }
+        ++tried;
+        if (fail_at > 100000) {
+            std::fprintf(stderr, "no complete run after %ld allocations\n", fail_at);
+            return 1;
+        }
+    }
+    return faults == 0 ? 0 : 1;
+}
