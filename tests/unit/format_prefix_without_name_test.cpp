@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "generate_form.h"
+#include "support/form_fixture.h"
 
 namespace generate_test {
 namespace {

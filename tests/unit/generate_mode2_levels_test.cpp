@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "generate_form.h"
+#include "support/form_fixture.h"
 
 namespace generate_test {
 namespace {
