@@ -76,9 +76,16 @@ char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {
         ctl->status = -1;
         ctl->detail = RECCR_PREFIX_KIND;
     }
-    // A prefix that ends before its first byte (a space or NUL there) adds
-    // nothing, not even its hyphen: a data-name never begins or ends with one.
-    bool has_prefix = ctl->prefix_len != 0 && b.prefix_text[0] != '\0' && b.prefix_text[0] != ' ';
+    const bool national = ctl->national_names == 1 && b.name_kind == form_name_kind::national;
+    // A single-byte name that the form gives stands in the national area.
+    if (!national && ctl->national_names == 1 && b.name_kind == form_name_kind::single_byte) b.name_a = b.name_j;
+    const char *name = national ? b.name_j : b.name_a;
+    // A prefix belongs to a name: without one, "WS-" alone would be no COBOL
+    // word. A prefix that ends before its first byte (a space or NUL there)
+    // adds nothing, not even its hyphen: a data-name never begins or ends
+    // with one.
+    const bool has_name = name[0] != '\0' && name[0] != ' ';
+    bool has_prefix = has_name && ctl->prefix_len != 0 && b.prefix_text[0] != '\0' && b.prefix_text[0] != ' ';
 
     // The prefix is written at its real length (it ends at a NUL or space
     // before prefix_len) and is continued like the name when it is long.
@@ -87,12 +94,10 @@ char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {
         pos = put_joining_hyphen(ctl, b, pos);
     }
 
-    if (ctl->national_names == 1 && b.name_kind == form_name_kind::national) {
+    if (national) {
         pos = put_national_text(b, pos, b.name_j, ctl->code_set);
         if (b.suffix_j != nullptr) pos = put_national_text(b, pos, b.suffix_j, ctl->code_set);
     } else {
-        // A single-byte name that the form gives stands in the national area.
-        if (ctl->national_names == 1 && b.name_kind == form_name_kind::single_byte) b.name_a = b.name_j;
         pos = put_ascii_text(b, pos, b.name_a);
         if (b.suffix_a != nullptr) pos = put_ascii_text(b, pos, b.suffix_a);
     }

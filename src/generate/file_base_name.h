@@ -15,8 +15,9 @@ void file_base_name(std::span<char> dest, const char *path);
 
 // Replaces the first length bytes of text (ANSI code page) by their UTF-8
 // form, NUL-terminated and cut at a character boundary to fit the area. Text
-// that is empty or invalid in the code page becomes empty.
-void ansi_to_utf8_in_place(std::span<char> text, int length);
+// that is empty or invalid in the code page becomes empty. Returns 0, or -1
+// (text unchanged) when the conversion could not be made (no memory).
+int ansi_to_utf8_in_place(std::span<char> text, int length);
 
 }  // namespace travolen
 

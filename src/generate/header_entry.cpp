@@ -16,8 +16,12 @@ int16_t emit_header_entry(reccr_ctl *ctl, char *page) {
     line_builder &b = work->builder;
     // The record's name from the form is in national_name since open.
     file_base_name(b.ascii_name, ctl->form_path != nullptr ? ctl->form_path : "");
-    if (ctl->code_set == RECCR_UTF8_LE)
-        ansi_to_utf8_in_place(b.ascii_name, static_cast<int>(std::strlen(b.ascii_name)));
+    // A name that cannot be converted is no empty name: the record would
+    // have none.
+    if (ctl->code_set == RECCR_UTF8_LE &&
+        ansi_to_utf8_in_place(b.ascii_name, static_cast<int>(std::strlen(b.ascii_name))) < 0) {
+        return fail(ctl, RECCR_NO_MEMORY);
+    }
 
     char *pos = place_level(page, b.level);
     pos = put_data_name(ctl, pos, b);
@@ -27,10 +31,9 @@ int16_t emit_header_entry(reccr_ctl *ctl, char *page) {
 
     int16_t fetched = fetch_item(ctl);
     if (fetched < 0) return fetched;
+    // No item at all, or (retrieval mode 2) every item lay ahead of the
+    // form's first position: a record entry alone is no valid record.
     if (fetched == 0) return fail(ctl, RECCR_NO_ITEMS);
-    // In retrieval mode 2 the first item's level is lowered again by the
-    // skipping of leading items on the next refill.
-    if (work->item_mode == 2) ++b.level;
     return static_cast<int16_t>(b.produced);
 }
 

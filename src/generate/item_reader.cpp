@@ -64,11 +64,18 @@ picture_class mode2_class(const reccr_ctl *ctl, const item_info &item) {
 int16_t classify(reccr_ctl *ctl, reccr_work *work) {
     line_builder &b = work->builder;
     const item_info &item = work->item;
+    const bool first_mapped = b.last_raw_level == 0;
     if (map_level(b, item.raw_level) < 0) {
         // It stays the current item, so that every further request meets the
         // same failure instead of writing the entry of the item before it.
         b.item_state = item_status::unmapped;
         return fail(ctl, RECCR_BAD_LEVEL);
+    }
+    // After dropped leading items the first kept item heads the record's
+    // items: a later item at a shallower raw level (under a parent that was
+    // dropped) stands beside it at the same level, not above the record.
+    if (first_mapped && work->leading_skipped) {
+        for (int raw = 1; raw < item.raw_level; ++raw) b.level_map[raw - 1] = b.level;
     }
     b.item_state = item_status::pending;
     copy_token(b.ascii_name, item.item_name, sizeof item.item_name);
@@ -128,11 +135,19 @@ int16_t read_item(reccr_ctl *ctl, line_builder &b) {
         work->item_mode = static_cast<uint8_t>(mode);
         char *buffer = name_buffer(ctl, work, scratch);
         int16_t result = c_frmditm(1, &work->form, buffer, mode, &work->access);
-        transfer_name(ctl, work, scratch);
+        if (transfer_name(ctl, work, scratch) < 0) return -1;
         switch (result) {
         case 1: case 2: case 3:
             if (mode == 1) b.item_state = item_status::pending;
             else apply_mode2_filter(work);
+            // Retrieval mode 2 drops the items ahead of the form's first
+            // position until one is kept (none has been mapped yet). They are
+            // not classified, so their levels shape none of the kept ones.
+            if (mode == 2 && b.item_state == item_status::pending && b.last_raw_level == 0 &&
+                work->item.position < work->header.first_position) {
+                b.item_state = item_status::none;
+                work->leading_skipped = 1;
+            }
             break;
         case -1:
             ctl->status = 0;
@@ -150,19 +165,6 @@ int16_t fetch_item(reccr_ctl *ctl) {
     if (read <= 0) return read;
     load_national_name(ctl);
     plan_entries(ctl, work);
-    return 1;
-}
-
-int16_t skip_leading_items(reccr_ctl *ctl) {
-    reccr_work *work = work_of(ctl);
-    line_builder &b = work->builder;
-    while (work->item.position < work->header.first_position) {
-        // The item fetched last is passed over unwritten.
-        b.item_state = item_status::used;
-        int16_t fetched = fetch_item(ctl);
-        if (fetched <= 0) return fetched;
-    }
-    --b.level;
     return 1;
 }
 

@@ -18,11 +18,6 @@ int16_t fetch_item(reccr_ctl *ctl);
 // Reads items until one is pending and classifies it. Results as fetch_item.
 int16_t read_item(reccr_ctl *ctl, line_builder &b);
 
-// Retrieval mode 2: drops the items ahead of the form's first position and
-// lowers the level that the record entry raised. 1: go on; otherwise the
-// result of fetch_item.
-int16_t skip_leading_items(reccr_ctl *ctl);
-
 }  // namespace travolen
 
 #endif

@@ -14,11 +14,22 @@ namespace {
 // Longest long line handed out: the slot less the NUL that ends it.
 constexpr int long_line_max = long_slot - 1;
 
+// Failures after which the record cannot be completed: the form has no item,
+// a level that cannot be mapped, or a name that could not be converted (the
+// item it belongs to has been read and is gone). A failure of the services
+// may pass, so a later request tries again.
+bool ends_record(int16_t detail) {
+    return detail == RECCR_NO_ITEMS || detail == RECCR_BAD_LEVEL || detail == RECCR_NO_MEMORY;
+}
+
 }  // namespace
 
 int16_t deliver_line(reccr_ctl *ctl) {
     reccr_work *work = work_of(ctl);
     if (work == nullptr) return fail(ctl, RECCR_NO_FORM);
+    // A record that cannot be completed stays so: every later request gets
+    // the same failure, and the form is not read again.
+    if (work->final_detail != 0) return fail(ctl, work->final_detail);
     if (work->at_end == 1) {
         ctl->status = 0;
         ctl->detail = RECCR_END_OF_DATA;
@@ -26,7 +37,10 @@ int16_t deliver_line(reccr_ctl *ctl) {
     }
     if (work->page_pos >= work->page_fill) {
         int16_t filled = fill_page(ctl, work->page_buffer);
-        if (filled < 0) return filled;
+        if (filled < 0) {
+            if (ends_record(ctl->detail)) work->final_detail = ctl->detail;
+            return filled;
+        }
         if (filled == 0) {
             work->at_end = 1;
             return 0;

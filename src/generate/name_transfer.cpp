@@ -5,6 +5,7 @@
 
 #include "format/national_text.h"
 #include "platform/platform.h"
+#include "state/failure.h"
 
 namespace travolen {
 
@@ -14,9 +15,14 @@ namespace {
 // stack buffers below serve it without touching the heap.
 constexpr uint32_t small_units = 64;
 
+// What convert_wide returns when the conversion could not be made (no
+// memory): the name is then unknown, which is no empty name.
+constexpr int64_t wide_failed = -1;
+
 // Converts units UTF-16LE units at text into dest (room bytes), as EUC-JP or
-// UTF-8, keeping whole characters only. Returns the bytes written.
-uint32_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest, uint32_t room) {
+// UTF-8, keeping whole characters only. Returns the bytes written, or
+// wide_failed.
+int64_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest, uint32_t room) {
     if (units == 0 || units > 0x7fffffff / 3) return 0;
     // Each unit takes at most three bytes in either encoding.
     char16_t small_in[small_units];
@@ -26,7 +32,7 @@ uint32_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest,
     void *block = nullptr;
     if (units > small_units) {
         block = platform::heap_alloc(units * sizeof(char16_t) + units * 3);
-        if (block == nullptr) return 0;
+        if (block == nullptr) return wide_failed;
         in = static_cast<char16_t *>(block);
         out = reinterpret_cast<char *>(in + units);
     }
@@ -38,6 +44,10 @@ uint32_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest,
     int count = static_cast<int>(units);
     int produced = euc_jp ? platform::utf16_to_eucjp(in, count, out, count * 3)
                           : platform::utf16_to_utf8(in, count, out, count * 3);
+    if (produced == platform::conversion_failed) {
+        if (block != nullptr) platform::heap_free(block);
+        return wide_failed;
+    }
     // The whole characters that fit in room.
     int length = std::max(produced, 0);
     if (static_cast<uint32_t>(length) > room) length = static_cast<int>(room);
@@ -62,28 +72,31 @@ char *name_buffer(const reccr_ctl *ctl, reccr_work *work, char *scratch) {
     return scratch;
 }
 
-void transfer_name(const reccr_ctl *ctl, reccr_work *work, const char *scratch) {
-    if (ctl->code_set == RECCR_SHIFT_JIS) return;  // delivered in place, taken unchanged
+int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch) {
+    if (ctl->code_set == RECCR_SHIFT_JIS) return 0;  // delivered in place, taken unchanged
     char *store = work->name_store;
     bool euc_jp = ctl->code_set == RECCR_EUC_JP;
     uint8_t format = work->header.name_format;
 
     if (format == NAME_FORMAT_NATIONAL || format == NAME_FORMAT_SINGLE_BYTE) {
-        uint32_t length = 0;
+        int64_t length = 0;
         if (scratch[0] != 0 || scratch[1] != 0) {
             // Room for the text and its NUL.
             constexpr uint32_t room = NAME_STORE_SIZE - 1;
             if (format == NAME_FORMAT_NATIONAL) {
                 uint32_t bytes = wide_length(scratch, NAME_BUFFER_SIZE);
                 length = convert_wide(scratch, bytes / 2, euc_jp, store, room);
+                if (length == wide_failed) {
+                    store[0] = 0;
+                    return fail(ctl, RECCR_NO_MEMORY);
+                }
             } else {
-                length = static_cast<uint32_t>(strnlen(scratch, NAME_BUFFER_SIZE));
-                length = std::min(length, room);
-                std::memcpy(store, scratch, length);
+                length = std::min<int64_t>(strnlen(scratch, NAME_BUFFER_SIZE), room);
+                std::memcpy(store, scratch, static_cast<size_t>(length));
             }
         }
         store[length] = 0;
-        return;
+        return 0;
     }
 
     // Counted layout: length byte, flag byte, text from byte 2.
@@ -91,25 +104,31 @@ void transfer_name(const reccr_ctl *ctl, reccr_work *work, const char *scratch) 
     auto flag = static_cast<uint8_t>(scratch[1]);
     if (declared == 0) {
         std::memcpy(store, scratch, 3);
-        return;
+        return 0;
     }
     // Neither the delivered text nor the stored one may pass its area.
     constexpr uint32_t text_in_buffer = NAME_BUFFER_SIZE - 2;
     constexpr uint32_t text_in_store = NAME_STORE_SIZE - 2;
-    uint32_t length = std::min<uint32_t>(declared, text_in_buffer);
+    int64_t length = std::min<uint32_t>(declared, text_in_buffer);
     if (flag == 0) {
-        length = convert_wide(scratch + 2, length / 2, euc_jp, store + 2, text_in_store);
+        length = convert_wide(scratch + 2, static_cast<uint32_t>(length) / 2, euc_jp, store + 2, text_in_store);
+        if (length == wide_failed) {
+            store[0] = 0;
+            return fail(ctl, RECCR_NO_MEMORY);
+        }
     } else {
-        length = std::min(length, text_in_store);
-        std::memcpy(store + 2, scratch + 2, length);
+        length = std::min<int64_t>(length, text_in_store);
+        std::memcpy(store + 2, scratch + 2, static_cast<size_t>(length));
     }
     store[0] = static_cast<char>(length);
     store[1] = static_cast<char>(flag);
+    return 0;
 }
 
 int16_t wide_to_utf8_in_place(char *buffer, uint32_t *length, uint32_t capacity) {
-    *length = convert_wide(buffer, *length / 2, false, buffer, capacity);
-    return 0;
+    int64_t converted = convert_wide(buffer, *length / 2, false, buffer, capacity);
+    *length = converted == wide_failed ? 0 : static_cast<uint32_t>(converted);
+    return converted == wide_failed ? -1 : 0;
 }
 
 }  // namespace travolen

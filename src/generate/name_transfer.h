@@ -8,7 +8,7 @@
 //     transfer_name(ctl, work, scratch);               // on results 1, 2, 3
 //
 //   char *name_buffer(const reccr_ctl *ctl, reccr_work *work, char *scratch);
-//   void transfer_name(const reccr_ctl *ctl, reccr_work *work, const char *scratch);
+//   int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch);
 //
 // With code set 4 the services write straight into the name store and
 // transfer_name does nothing.
@@ -29,13 +29,16 @@ char *name_buffer(const reccr_ctl *ctl, reccr_work *work, char *scratch);
 // Moves the name in scratch into the name store by the layout that form
 // header byte 14 selects. UTF-16 text becomes UTF-8, or EUC-JP with code
 // set 3. A converted name longer than its area is cut at a character
-// boundary (the counted layout's length byte says the length kept).
-void transfer_name(const reccr_ctl *ctl, reccr_work *work, const char *scratch);
+// boundary (the counted layout's length byte says the length kept). Returns
+// 0, or -1 with detail -36 when the conversion could not be made (no
+// memory): the name is then unknown, and no empty name stands in for it.
+int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch);
 
 // Converts the UTF-16LE text at the start of buffer (length bytes; an odd
 // last byte is ignored) to UTF-8 in the same buffer, keeping at most
 // capacity bytes (cut at a character boundary), and sets length to the
-// number of UTF-8 bytes. A failed conversion gives length 0. Returns 0.
+// number of UTF-8 bytes. A failed conversion gives length 0. Returns 0, or -1
+// when the conversion could not be made (no memory).
 int16_t wide_to_utf8_in_place(char *buffer, uint32_t *length, uint32_t capacity);
 
 }  // namespace travolen

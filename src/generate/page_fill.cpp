@@ -34,21 +34,10 @@ int16_t fill_page(reccr_ctl *ctl, char *page) {
     }
 
     if (b.level == 1) return emit_header_entry(ctl, page);
-    // Pending from an earlier refill: at the skipping step below that can
-    // only be the first item, which the record entry read.
-    bool pending = b.item_state == item_status::pending;
-    if (!pending) {
+    // The record entry read the first item; every later one is read here.
+    if (b.item_state != item_status::pending) {
         int16_t fetched = fetch_item(ctl);
         if (fetched <= 0) return fetched;
-    }
-    // Not inside an open wrapper: it raised the level itself, and lowering it
-    // there would close the record.
-    if (work->item_mode == 2 && b.level == 3 && b.occurs_state != occurs_wrapper::open) {
-        int16_t skipped = skip_leading_items(ctl);
-        // Every item lay ahead of the form's first position: the record has
-        // none, and a record entry alone is no valid record.
-        if (skipped == 0 && pending) return fail(ctl, RECCR_NO_ITEMS);
-        if (skipped <= 0) return skipped;
     }
     if (b.occurs_state == occurs_wrapper::due) return static_cast<int16_t>(emit_occurs_filler(page, b));
     if (b.attr_pending != attribute_step::none) return static_cast<int16_t>(emit_attribute_entry(ctl, page));

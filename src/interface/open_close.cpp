@@ -93,7 +93,7 @@ int16_t prepare_form(reccr_ctl *ctl, reccr_work *work) {
     if (int16_t r = c_frmdcst(1, &form, buffer, &work->access); r != 1) {
         return fail_service(ctl, r, RECCR_SERVICE_FAILED);
     }
-    transfer_name(ctl, work, scratch);
+    if (transfer_name(ctl, work, scratch) < 0) return -1;
 
     // The control block learns the header's facts only from an open that succeeds.
     report_header(ctl, work->header);
@@ -173,6 +173,8 @@ int16_t read_form(reccr_ctl *ctl) {
     work->page_pos = 0;
     work->page_fill = 0;
     work->at_end = 0;
+    work->leading_skipped = 0;
+    work->final_detail = 0;
     return 0;
 }
 

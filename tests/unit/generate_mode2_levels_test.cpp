@@ -70,12 +70,15 @@ TEST_F(mode2_levels, skipped_items_do_not_shape_the_levels_of_the_kept_ones) {
 // the failure, and the same failure on every later request without another
 // c_frmditm.
 TEST_F(mode2_levels, a_failure_that_ends_the_record_is_final) {
-    struct row { const char *what; bool mode2; std::vector<std::pair<uint8_t, uint16_t>> items; int16_t detail; };
+    struct row {
+        const char *what; bool mode2; std::vector<std::pair<uint8_t, uint16_t>> items; int16_t detail;
+        int reads;  // c_frmditm calls of the first request
+    };
     const row rows[] = {
-        {"mode 2, every item ahead of the first position", true, {{1, 1}, {2, 3}}, RECCR_NO_ITEMS},
-        {"mode 1, no item", false, {}, RECCR_NO_ITEMS},
-        {"mode 1, a first item at raw level 0", false, {{0, 5}}, RECCR_BAD_LEVEL},
-        {"mode 2, a first kept item at raw level 60", true, {{1, 1}, {60, 6}}, RECCR_BAD_LEVEL},
+        {"mode 2, every item ahead of the first position", true, {{1, 1}, {2, 3}}, RECCR_NO_ITEMS, 3},
+        {"mode 1, no item", false, {}, RECCR_NO_ITEMS, 1},
+        {"mode 1, a first item at raw level 0", false, {{0, 5}}, RECCR_BAD_LEVEL, 1},
+        {"mode 2, a first kept item at raw level 60", true, {{1, 1}, {60, 6}}, RECCR_BAD_LEVEL, 2},
     };
     for (const row &r : rows) {
         close();
@@ -92,8 +95,7 @@ TEST_F(mode2_levels, a_failure_that_ends_the_record_is_final) {
             EXPECT_EQ(ctl.detail, r.detail) << r.what << ", request " << request;
             EXPECT_EQ(ctl.line_len, 0xFFFF) << r.what << ": a line was delivered at request " << request;
         }
-        EXPECT_EQ(sd::count(sd::call::frmditm), static_cast<int>(r.items.size()) + (r.items.empty() ? 1 : 0))
-            << r.what << ": the form was read again";
+        EXPECT_EQ(sd::count(sd::call::frmditm), r.reads) << r.what << ": the form was read again";
     }
 }
 

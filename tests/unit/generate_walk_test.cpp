@@ -134,15 +134,17 @@ TEST_F(walk, mode2_skips_leading_items) {
 }
 
 // When the skipping drops every item, the record has none: a record entry
-// alone is no valid record. Items written before a later skip keep the
-// record whole.
+// alone is no valid record, and it is not delivered. Only the leading items
+// are dropped: a later item ahead of the first position is kept.
 TEST_F(walk, mode2_skipping_every_item_leaves_no_record) {
     struct row { const char *what; std::vector<std::pair<uint8_t, uint16_t>> items; std::vector<std::string> lines; int16_t detail; };
     const std::string record = fixed({{8, "01"}, {12, "ORDER."}});
     const row rows[] = {
-        {"every item ahead of the first position", {{1, 1}, {1, 3}}, {record}, RECCR_NO_ITEMS},
-        {"a later item dropped", {{1, 5}, {2, 1}},
-         {record, fixed({{12, "02"}, {16, "I1"}, {32, "PIC"}, {36, "X(2)."}})}, RECCR_END_OF_DATA},
+        {"every item ahead of the first position", {{1, 1}, {1, 3}}, {}, RECCR_NO_ITEMS},
+        {"a later item kept", {{1, 5}, {2, 1}},
+         {record, fixed({{12, "02"}, {16, "I1"}, {32, "PIC"}, {36, "X(2)."}}),
+          fixed({{13, "03"}, {17, "I2"}, {32, "PIC"}, {36, "X(2)."}})},
+         RECCR_END_OF_DATA},
     };
     for (const row &r : rows) {
         sd::reset();

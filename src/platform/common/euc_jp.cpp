@@ -5,7 +5,7 @@
 // platform.
 #include "platform/platform.h"
 
-#include <vector>
+#include <cstdlib>
 
 namespace travolen::platform {
 
@@ -108,16 +108,21 @@ int eucjp_to_utf16(const char *text, int length, char16_t *out, int out_units) {
 int utf16_to_eucjp(const char16_t *units, int count, char *out, int out_size) {
     if (units == nullptr || count <= 0) return 0;
     // A code page 932 character takes at most two bytes for each UTF-16 unit.
+    // Names fit the stack; a longer text takes the heap, and no memory is a
+    // failure, never an empty text.
     constexpr int small = 128;
     char small_buffer[small * 2];
-    std::vector<char> large;
     char *sjis = small_buffer;
+    char *heap = nullptr;
     if (count > small) {
-        large.resize(static_cast<std::size_t>(count) * 2);
-        sjis = large.data();
+        heap = static_cast<char *>(std::malloc(static_cast<std::size_t>(count) * 2));
+        if (heap == nullptr) return conversion_failed;
+        sjis = heap;
     }
     int length = utf16_to_cp932(units, count, sjis, count * 2);
-    return length > 0 ? sjis_to_eucjp(sjis, length, out, out_size) : 0;
+    int result = length > 0 ? sjis_to_eucjp(sjis, length, out, out_size) : length;
+    std::free(heap);
+    return result;
 }
 
 }  // namespace travolen::platform

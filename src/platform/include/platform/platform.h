@@ -16,7 +16,11 @@ void heap_free(void *block);
 // Each conversion returns the number of units written to out (bytes, or
 // UTF-16 units), or with out == nullptr the number it would write. It
 // returns 0 when the input is empty or cannot be converted, or when out is
-// too small. No terminator is written.
+// too small, and conversion_failed when the conversion could not be made at
+// all (no memory, or the system could not set up its converter): a caller
+// must not take that for text without a form in the target. No terminator
+// is written.
+constexpr int conversion_failed = -1;
 
 // UTF-16 little-endian to UTF-8; surrogate pairs become four-byte characters.
 int utf16_to_utf8(const char16_t *units, int count, char *out, int out_size);
