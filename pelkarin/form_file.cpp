@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <system_error>
 
+#include "platform/platform.h"
 #include "service_results.h"
 
 namespace pelkarin {
@@ -19,7 +19,9 @@ struct file_closer {
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 
-std::string system_reason(int error) { return std::generic_category().message(error); }
+// The C library's strerror may translate its text and allocate on the way,
+// and fails badly when memory has run out; this text needs nothing.
+std::string system_reason(int error) { return travolen::platform::error_text(error); }
 
 }  // namespace
 
@@ -28,8 +30,10 @@ std::int16_t load_form_file(const char *path, std::string &text, std::string &me
     errno = 0;
     std::unique_ptr<std::FILE, file_closer> file(std::fopen(path, "rb"));
     if (!file) {
-        message = std::string(path) + ": cannot open: " + system_reason(errno);
-        return result::cannot_open;
+        int error = errno;
+        message = std::string(path) + ": cannot open: " + system_reason(error);
+        // No memory to open it with says nothing about the file.
+        return error == ENOMEM ? result::out_of_memory : result::cannot_open;
     }
     char chunk[65536];
     for (;;) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/platform.h"
@@ -15,11 +16,19 @@ namespace platform = travolen::platform;
 constexpr std::uint8_t code_set_euc_jp = 3;
 constexpr std::uint8_t code_set_shift_jis = 4;
 
+// A conversion's result; one that could not be made at all throws.
+int checked(int converted) {
+    if (converted == platform::conversion_failed) throw std::bad_alloc();
+    return converted;
+}
+
 // Puts the national text in the code set's encoding into out: Shift_JIS
 // bytes, or UTF-16LE bytes. Returns "" or why the text cannot be delivered:
 // a character without a Shift_JIS form, or with code set 3 one without an
 // EUC-JP form (the record library writes the UTF-16LE text in EUC-JP, and a
-// character it cannot convert would lose the whole name).
+// character it cannot convert would lose the whole name). A conversion that
+// could not be made at all (no memory) throws std::bad_alloc, which the
+// service turns into its out-of-memory result: it says nothing of the name.
 std::string national_bytes(std::string_view utf8, std::uint8_t code_set, std::vector<std::uint8_t> &out) {
     const bool shift_jis = code_set == code_set_shift_jis;
     out.clear();
@@ -30,13 +39,13 @@ std::string national_bytes(std::string_view utf8, std::uint8_t code_set, std::ve
     if (count <= 0) return "cannot be written as UTF-16";
     if (shift_jis) {
         out.resize(static_cast<std::size_t>(count) * 2);
-        int written = platform::utf16_to_cp932(units.data(), count, reinterpret_cast<char *>(out.data()),
-                                               static_cast<int>(out.size()));
+        int written = checked(platform::utf16_to_cp932(units.data(), count, reinterpret_cast<char *>(out.data()),
+                                                       static_cast<int>(out.size())));
         if (written <= 0) return "cannot be written in Shift_JIS";
         out.resize(static_cast<std::size_t>(written));
         return {};
     }
-    if (code_set == code_set_euc_jp && platform::utf16_to_eucjp(units.data(), count, nullptr, 0) <= 0) {
+    if (code_set == code_set_euc_jp && checked(platform::utf16_to_eucjp(units.data(), count, nullptr, 0)) <= 0) {
         return "cannot be written in EUC-JP";
     }
     units.resize(static_cast<std::size_t>(count));

@@ -1,13 +1,15 @@
 // The exported entry point: one request per call on the caller's control block.
 #include "travolen.h"
 
+#include <new>
+
 #include "generate/line_delivery.h"
 #include "interface/open_close.h"
+#include "state/failure.h"
 
-extern "C" TRAVOLEN_API int16_t TRAVOLEN_CALL frreccr(reccr_ctl *ctl) {
-    // A call reports only what happened during it.
-    ctl->detail = 0;
-    ctl->status = 0;
+namespace {
+
+int16_t run_request(reccr_ctl *ctl) {
     switch (ctl->function) {
         case RECCR_OPEN:
             if (travolen::open_work(ctl) < 0) return -1;
@@ -23,5 +25,22 @@ extern "C" TRAVOLEN_API int16_t TRAVOLEN_CALL frreccr(reccr_ctl *ctl) {
         default:
             ctl->detail = RECCR_BAD_FUNCTION;
             return -1;
+    }
+}
+
+}  // namespace
+
+extern "C" TRAVOLEN_API int16_t TRAVOLEN_CALL frreccr(reccr_ctl *ctl) {
+    // A call reports only what happened during it.
+    ctl->detail = 0;
+    ctl->status = 0;
+    // The library allocates only through its checked heap, so nothing should
+    // throw; should anything still do, no C++ exception may reach a C caller.
+    try {
+        return run_request(ctl);
+    } catch (const std::bad_alloc &) {
+        return travolen::fail(ctl, RECCR_NO_MEMORY);
+    } catch (...) {
+        return travolen::fail(ctl, RECCR_SERVICE_FAILED);
     }
 }

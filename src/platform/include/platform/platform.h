@@ -40,6 +40,11 @@ int eucjp_to_utf16(const char *text, int length, char16_t *out, int out_units);
 // ANSI code page to UTF-16; a sequence invalid in the code page gives 0.
 int ansi_to_utf16(const char *text, int length, char16_t *out, int out_units);
 
+// What a system error number (errno) means, in English, as a text that
+// lives as long as the program. It allocates nothing, so it serves when
+// memory has run out (strerror may translate, and allocate, on the way).
+const char *error_text(int error);
+
 // True when the byte is the lead byte of a double-byte character in the
 // ANSI code page in effect.
 bool is_ansi_lead_byte(unsigned char byte);
