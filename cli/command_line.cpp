@@ -85,10 +85,11 @@ Arguments command_arguments(int argc, char **argv) {
 std::optional<std::u16string> argument_to_utf16(std::string_view text) {
     if (text.empty()) return std::u16string();
     const int length = static_cast<int>(text.size());
-    const int units = platform::ansi_to_utf16(text.data(), length, nullptr, 0);
+    const int units = checked_conversion(platform::ansi_to_utf16(text.data(), length, nullptr, 0));
     if (units <= 0) return std::nullopt;
     std::u16string wide(static_cast<std::size_t>(units), u'\0');
-    if (platform::ansi_to_utf16(text.data(), length, wide.data(), units) != units) return std::nullopt;
+    if (checked_conversion(platform::ansi_to_utf16(text.data(), length, wide.data(), units)) != units)
+        return std::nullopt;
     return wide;
 }
 

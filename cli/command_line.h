@@ -5,10 +5,13 @@
 #ifndef TRAVOLEN_CLI_COMMAND_LINE_H
 #define TRAVOLEN_CLI_COMMAND_LINE_H
 
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace travolen::cli {
 
@@ -20,6 +23,14 @@ struct Arguments {
 };
 
 Arguments command_arguments(int argc, char **argv);
+
+// The result of a platform conversion; one that could not be made at all
+// (no memory) throws std::bad_alloc, so that it is reported as out of memory
+// and never as text that is not valid.
+inline int checked_conversion(int converted) {
+    if (converted == travolen::platform::conversion_failed) throw std::bad_alloc();
+    return converted;
+}
 
 // An argument's text as UTF-16; nothing when it is not valid text in the
 // encoding of the arguments.

@@ -8,9 +8,23 @@
 #include "travolen.h"
 
 namespace travolen::cli {
+namespace {
+
+// Closes the form open on a control block however the conversion ends (out
+// of memory included), so that its work block is never lost.
+struct form_closer {
+    reccr_ctl &ctl;
+    ~form_closer() {
+        if (ctl.work == nullptr) return;
+        ctl.function = RECCR_CLOSE;
+        frreccr(&ctl);
+    }
+};
+
+}  // namespace
 
 FormResult convert_form(const Options &o, const std::string &prefix, const std::string &path,
-                        const std::string &shown, const NamedForm *named) {
+                        const std::string &shown, const NamedForm *named, record_output *sink) {
     FormResult result;
     char line[256];
     reccr_ctl ctl{};
@@ -36,6 +50,7 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         result.messages = failure_line(shown, ctl.detail, named) + "\n";
         return result;
     }
+    form_closer closer{ctl};
     // The whole record is collected first, so that a failure part-way leaves
     // no half-written output behind. For the check, the item of each line is
     // noted as it is delivered.
@@ -47,8 +62,6 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         if (frreccr(&ctl) != 0) {
             result.messages += failure_line(shown, ctl.detail, named) + "\n";
             result.record.clear();
-            ctl.function = RECCR_CLOSE;
-            frreccr(&ctl);
             return result;
         }
         if (ctl.detail == RECCR_END_OF_DATA) break;
@@ -58,6 +71,13 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
             ++warnings;
         }
         if (!o.no_check) sources.line_delivered(*pelkarin_last_item());
+        if (sink != nullptr) {
+            if (std::string problem = sink->write_line(line, ctl.line_len); !problem.empty()) {
+                result.messages += "travolen: " + problem + "\n";
+                return result;
+            }
+            continue;
+        }
         result.record.append(line, ctl.line_len);
         result.record.push_back('\n');
     }

@@ -9,6 +9,7 @@
 
 #include "named_form.h"
 #include "options.h"
+#include "output_file.h"
 
 namespace travolen::cli {
 
@@ -20,9 +21,10 @@ struct FormResult {
 
 // Converts the form at `path` with the options (the prefix already in the
 // code set's encoding). Messages name the form `shown`; a message about the
-// private path of `named` (when not null) is turned into `shown`.
+// private path of `named` (when not null) is turned into `shown`. With a
+// sink the lines go there as they are made, and the record stays empty.
 FormResult convert_form(const Options &o, const std::string &prefix, const std::string &path,
-                        const std::string &shown, const NamedForm *named);
+                        const std::string &shown, const NamedForm *named, record_output *sink = nullptr);
 
 }  // namespace travolen::cli
 

@@ -6,12 +6,14 @@
 // does not depend on the number of threads.
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <clocale>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,6 +46,10 @@ constexpr int exit_done = 0;
 constexpr int exit_failed = 1;
 constexpr int exit_usage = 2;
 
+// False when the environment's locale could not be set up (not installed,
+// or no memory for it): the C locale is then in effect.
+bool locale_set = true;
+
 // The library uses at most this many bytes of a prefix.
 constexpr std::size_t max_prefix_bytes = 179;
 
@@ -68,6 +74,7 @@ struct Run {
 // What one form gives: what goes to standard error and to standard output.
 struct Outcome {
     bool ok = false;
+    bool out_of_memory = false;  // reported without needing memory
     std::string messages;
     std::string printed;
 };
@@ -116,7 +123,20 @@ Outcome convert_one(const Run &run, const std::string &form) {
             return out;
         }
     }
-    FormResult result = convert_form(o, run.prefix, named ? named->path() : library_form, shown, named.get());
+    // One record for -o has its temporary file from the start (an interrupt
+    // removes it) and streams into it as it is made, so that memory does not
+    // grow with the record. The check of the written record reads it whole,
+    // so with the check it is collected first and written after.
+    const bool streamed = run.output_dir.empty() && !o.output_file.empty() && o.listing == Listing::copybook;
+    record_output stream;
+    if (streamed) {
+        if (std::string problem = stream.open(o.output_file); !problem.empty()) {
+            out.messages += "travolen: " + problem + "\n";
+            return out;
+        }
+    }
+    FormResult result = convert_form(o, run.prefix, named ? named->path() : library_form, shown, named.get(),
+                                     streamed && o.no_check ? &stream : nullptr);
     out.messages += result.messages;
     if (!result.converted) return out;
 
@@ -135,6 +155,10 @@ Outcome convert_one(const Run &run, const std::string &form) {
     std::string problem;
     if (!run.output_dir.empty())
         problem = write_file_replacing(run.output_dir + record_name_for(o, form) + ".cpy", result.record);
+    else if (streamed) {
+        problem = stream.write_line(result.record.data(), result.record.size(), false);
+        if (problem.empty()) problem = stream.commit();
+    }
     else if (!o.output_file.empty())
         problem = write_file_replacing(o.output_file, result.record);
     else if (o.listing == Listing::copybook)
@@ -146,6 +170,18 @@ Outcome convert_one(const Run &run, const std::string &form) {
     }
     out.ok = true;
     return out;
+}
+
+// Out of memory while converting a form fails that form alone, on whichever
+// thread it ran.
+Outcome convert_guarded(const Run &run, const std::string &form) noexcept {
+    try {
+        return convert_one(run, form);
+    } catch (const std::bad_alloc &) {
+        Outcome outcome;
+        outcome.out_of_memory = true;
+        return outcome;
+    }
 }
 
 std::string read_standard_input(bool &ok) {
@@ -167,7 +203,7 @@ template <typename Report>
 void convert_all(const Run &run, unsigned threads, Report report) {
     const std::vector<std::string> &forms = run.o.form_files;
     if (threads <= 1) {
-        for (const std::string &form : forms) report(convert_one(run, form));
+        for (const std::string &form : forms) report(convert_guarded(run, form));
         return;
     }
     struct Slot {
@@ -180,7 +216,7 @@ void convert_all(const Run &run, unsigned threads, Report report) {
     std::atomic<std::size_t> next{0};
     auto work = [&]() {
         for (std::size_t i; (i = next.fetch_add(1)) < forms.size();) {
-            Outcome outcome = convert_one(run, forms[i]);
+            Outcome outcome = convert_guarded(run, forms[i]);
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 slots[i].outcome = std::move(outcome);
@@ -207,6 +243,13 @@ int convert(const Options &o) {
     Run run{o, o.prefix, {}, {}};
     if (o.have_prefix && o.prefix_national) {
         auto converted = national_prefix(o.prefix, o.code_set);
+        // Without the locale the text cannot be read: that is no fault of the
+        // prefix or of its usage.
+        if (!converted && !locale_set) {
+            std::fprintf(stderr, "travolen: the locale of the environment could not be set up (not installed, "
+                                 "or out of memory), so the national prefix cannot be read\n");
+            return exit_failed;
+        }
         if (!converted)
             return usage("the national prefix \"" + o.prefix +
                          "\" is not valid text in this locale or cannot be written in " +
@@ -266,6 +309,11 @@ int convert(const Options &o) {
     };
     if (json_array) print("[\n");
     convert_all(run, threads, [&](Outcome outcome) {
+        if (outcome.out_of_memory) {
+            std::fputs("travolen: out of memory\n", stderr);
+            any_failed = true;
+            return;
+        }
         if (!outcome.messages.empty()) std::fputs(outcome.messages.c_str(), stderr);
         if (!outcome.ok) any_failed = true;
         if (outcome.printed.empty()) return;
@@ -278,10 +326,12 @@ int convert(const Options &o) {
     return any_failed || output_failed ? exit_failed : exit_done;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-    std::setlocale(LC_ALL, "");
+int run(int argc, char **argv) {
+    // No memory for the locale is no reason to go on in another one; an
+    // unknown locale is (the C locale stays).
+    errno = 0;
+    locale_set = std::setlocale(LC_ALL, "") != nullptr;
+    if (!locale_set && errno == ENOMEM) throw std::bad_alloc();
     set_binary_stdout();
 
     Arguments arguments = command_arguments(argc, argv);
@@ -299,4 +349,17 @@ int main(int argc, char **argv) {
         break;
     }
     return convert(parsed.options);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    // Out of memory anywhere is one line and exit status 1; what was begun is
+    // undone as the stack unwinds (a temporary file goes with it).
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        std::fputs("travolen: out of memory\n", stderr);
+        return exit_failed;
+    }
 }

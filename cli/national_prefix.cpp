@@ -17,10 +17,10 @@ std::optional<std::string> national_prefix(const std::string &text, std::uint8_t
     Convert convert = code_set == RECCR_EUC_JP      ? p::utf16_to_eucjp
                       : code_set == RECCR_SHIFT_JIS ? p::utf16_to_cp932
                                                     : p::utf16_to_utf8;
-    const int size = convert(wide->data(), units, nullptr, 0);
+    const int size = checked_conversion(convert(wide->data(), units, nullptr, 0));
     if (size <= 0) return std::nullopt;
     std::string out(static_cast<std::size_t>(size), '\0');
-    if (convert(wide->data(), units, out.data(), size) != size) return std::nullopt;
+    if (checked_conversion(convert(wide->data(), units, out.data(), size)) != size) return std::nullopt;
     return out;
 }
 

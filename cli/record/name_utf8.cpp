@@ -1,5 +1,7 @@
 #include "cli/record/name_utf8.h"
 
+#include <new>
+
 #include "platform/platform.h"
 
 namespace travolen::cli {
@@ -14,6 +16,8 @@ std::optional<std::string> name_in_utf8(std::string_view name, std::uint8_t code
                     : code_set == 4 ? p::cp932_to_utf16
                                     : p::utf8_to_utf16;  // checked, so that a listing never holds invalid text
     const int units = decode(name.data(), length, nullptr, 0);
+    // No memory to convert with says nothing about the name.
+    if (units == p::conversion_failed) throw std::bad_alloc();
     if (units <= 0) return std::nullopt;
     std::u16string wide(static_cast<std::size_t>(units), u'\0');
     if (decode(name.data(), length, wide.data(), units) != units) return std::nullopt;

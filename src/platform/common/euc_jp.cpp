@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace travolen::platform {
 

@@ -110,7 +110,7 @@ int cp932_to_utf16(const char *text, int length, char16_t *out, int out_units) {
     if (length <= 0) return 0;
     std::size_t bytes = convert(utf16, "CP932", text, static_cast<std::size_t>(length),
                                 reinterpret_cast<char *>(out), out != nullptr ? static_cast<std::size_t>(out_units) * 2 : 0);
-    return to_int(bytes / 2);
+    return bytes == not_made ? conversion_failed : to_int(bytes / 2);
 }
 
 int ansi_to_utf16(const char *text, int length, char16_t *out, int out_units) {
