@@ -201,11 +201,30 @@ bool contains(const std::vector<std::string_view> &keys, std::string_view key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+// A key as JSON writes it: a message is one line, so a control character
+// that the file gave as an escape (a key "a\nb") is shown escaped again.
 std::string quoted(std::string_view key) {
     std::string text;
     text.reserve(key.size() + 2);
     text += '"';
-    text += key;
+    for (char c : key) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += c;
+        } else if (c == '\n') {
+            text += "\\n";
+        } else if (c == '\t') {
+            text += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            text += "\\u00";
+            text += hex[byte >> 4];
+            text += hex[byte & 0x0F];
+        } else {
+            text += c;
+        }
+    }
     text += '"';
     return text;
 }

@@ -28,6 +28,18 @@ void expect_refused(const refusal &r) {
     EXPECT_EQ(got.message, r.message) << r.json;
 }
 
+// A message is one line: a key that holds a control character (written as
+// an escape in the file) is shown with the escape, as JSON writes it.
+TEST(FormRefusal, KeysWithControlCharactersStayOnOneLine) {
+    const refusal rows[] = {
+        {R"({"items": [], "a\nb": 1})", result::form_refused, R"(f.json:1:15: unknown key "a\nb")"},
+        {R"({"items": [], "t\tq\"s\\": 1})", result::form_refused, R"(f.json:1:15: unknown key "t\tq\"s\\")"},
+        {R"({"items": [], "x\u0001\u007f": 1})", result::form_refused,
+         R"(f.json:1:15: unknown key "x\u0001\u007F")"},
+    };
+    for (const refusal &r : rows) expect_refused(r);
+}
+
 TEST(FormRefusal, WrongKeysTypesAndRanges) {
     const refusal rows[] = {
         {R"({"items": [], "colour": 1})", result::form_refused, R"(f.json:1:15: unknown key "colour")"},
