@@ -65,6 +65,10 @@ enum {
 /*
  * Detail codes (reccr_ctl.detail). Each call reports only what happened
  * during it: frreccr clears status and detail at the start of every call.
+ * After a next-line request fails with RECCR_NO_ITEMS, RECCR_BAD_LEVEL or
+ * RECCR_NO_MEMORY the record cannot be completed: every later next-line
+ * request fails the same way (no line, the form is not read again) until
+ * close. No C++ exception ever leaves frreccr.
  */
 enum {
     RECCR_OK = 0,
@@ -82,15 +86,18 @@ enum {
     /* the form definition file could not be read (missing, unreadable, not a
        form definition). Check form_path. */
     RECCR_READ_FAILED = -20,
-    /* the form has no item after its record header: there is nothing to generate. */
+    /* the form has no item after its record header (in the second retrieval
+       mode: every item lies ahead of the first position): there is nothing
+       to generate. No line was delivered. */
     RECCR_NO_ITEMS = -24,
     /* the form's level structure is invalid (a level above 48, or a return to a
        level that the path never went through). Fix the form. */
     RECCR_BAD_LEVEL = -28,
     /* the access module could not be loaded, or a service reported -8. */
     RECCR_ACCESS_FAILED = -32,
-    /* out of memory: the work block could not be allocated, or the services ran
-       out of memory reading the form. */
+    /* out of memory: the work block could not be allocated, the services ran
+       out of memory reading the form, or a name could not be converted for
+       want of memory (or of the system's converter); never an empty name. */
     RECCR_NO_MEMORY = -36,
     /* releasing the form at close failed; the work block is freed all the same. */
     RECCR_RELEASE_FAILED = -40,
