@@ -75,11 +75,16 @@ void report(const char *what, long value) {
     *at++ = ' ';
     put_number(at, value);
     *at++ = '\n';
+    const int saved = errno;
     int fd = ::open(report_path, O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd < 0) return;
+    if (fd < 0) {
+        errno = saved;
+        return;
+    }
     ssize_t ignored = ::write(fd, line, static_cast<std::size_t>(at - line));
     (void)ignored;
     ::close(fd);
+    errno = saved;
 }
 
 long parse_count(const char *text) {
@@ -94,6 +99,7 @@ bool fails_now() {
     if (!armed || passing_on != 0) return false;
     long n = counted.fetch_add(1) + 1;
     if (n != fail_at) return false;
+    errno = ENOMEM;  // as a real allocator that runs out says
     report("failed", n);
     if (backtrace_wanted && __sanitizer_print_stack_trace != nullptr) {
         ++passing_on;
