@@ -3,6 +3,7 @@
 #include "check/checked_record.h"
 #include "check/dialect.h"
 #include "check/entry_sources.h"
+#include "cli/record/written_record.h"
 #include "failure_report.h"
 #include "pelkarin/pelkarin.h"
 #include "travolen.h"
@@ -51,10 +52,13 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         return result;
     }
     form_closer closer{ctl};
-    // The whole record is collected first, so that a failure part-way leaves
-    // no half-written output behind. For the check, the item of each line is
-    // noted as it is delivered.
+    // Without a sink the whole record is collected first, so that a failure
+    // part-way leaves no half-written output behind (a sink puts nothing in
+    // place until it is committed). For the check, each line is read back
+    // into its entry as it is delivered, and its item noted, so that the
+    // check keeps the entries but never the text.
     check::entry_sources sources;
+    WrittenRecordReader reader(o.long_lines ? LineMode::free : LineMode::fixed);
     bool warned = false;
     std::size_t warnings = 0;
     ctl.function = RECCR_NEXT_LINE;
@@ -70,7 +74,10 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
             warned = true;
             ++warnings;
         }
-        if (!o.no_check) sources.line_delivered(*pelkarin_last_item());
+        if (!o.no_check) {
+            sources.line_delivered(*pelkarin_last_item());
+            reader.add_line(std::string_view(line, ctl.line_len));
+        }
         if (sink != nullptr) {
             if (std::string problem = sink->write_line(line, ctl.line_len); !problem.empty()) {
                 result.messages += "travolen: " + problem + "\n";
@@ -96,7 +103,7 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         request.record_name = handed_name;
         if (o.have_prefix) request.prefix = prefix;
         request.strict = o.strict;
-        warnings += check::check_written_record(result.record, sources, request, result.messages);
+        warnings += check::check_written_record(reader.finish(), sources, request, result.messages);
     }
 
     ctl.function = RECCR_CLOSE;

@@ -123,20 +123,23 @@ Outcome convert_one(const Run &run, const std::string &form) {
             return out;
         }
     }
-    // One record for -o has its temporary file from the start (an interrupt
-    // removes it) and streams into it as it is made, so that memory does not
-    // grow with the record. The check of the written record reads it whole,
-    // so with the check it is collected first and written after.
-    const bool streamed = run.output_dir.empty() && !o.output_file.empty() && o.listing == Listing::copybook;
+    // A copybook for -o or --output-dir has its temporary file from the
+    // start (an interrupt removes it) and streams into it as it is made, so
+    // that memory does not grow with the record; the check reads each line
+    // as it passes and keeps only the entries. It is put in place once the
+    // record is whole and, with --strict, without findings.
+    const bool streamed = (!run.output_dir.empty() || !o.output_file.empty()) && o.listing == Listing::copybook;
     record_output stream;
     if (streamed) {
-        if (std::string problem = stream.open(o.output_file); !problem.empty()) {
+        const std::string target =
+            run.output_dir.empty() ? o.output_file : run.output_dir + record_name_for(o, form) + ".cpy";
+        if (std::string problem = stream.open(target); !problem.empty()) {
             out.messages += "travolen: " + problem + "\n";
             return out;
         }
     }
     FormResult result = convert_form(o, run.prefix, named ? named->path() : library_form, shown, named.get(),
-                                     streamed && o.no_check ? &stream : nullptr);
+                                     streamed ? &stream : nullptr);
     out.messages += result.messages;
     if (!result.converted) return out;
 
@@ -153,12 +156,10 @@ Outcome convert_one(const Run &run, const std::string &form) {
     }
 
     std::string problem;
-    if (!run.output_dir.empty())
+    if (streamed)
+        problem = stream.commit();
+    else if (!run.output_dir.empty())
         problem = write_file_replacing(run.output_dir + record_name_for(o, form) + ".cpy", result.record);
-    else if (streamed) {
-        problem = stream.write_line(result.record.data(), result.record.size(), false);
-        if (problem.empty()) problem = stream.commit();
-    }
     else if (!o.output_file.empty())
         problem = write_file_replacing(o.output_file, result.record);
     else if (o.listing == Listing::copybook)

@@ -3,14 +3,11 @@
 #include "check/diagnostic.h"
 #include "check/record_check.h"
 #include "check/written_text.h"
-#include "cli/record/written_record.h"
 
 namespace travolen::cli::check {
 
-std::size_t check_written_record(std::string_view text, const entry_sources &sources, const check_request &request,
-                                 std::string &messages) {
-    std::vector<std::string_view> lines = split_lines(text);
-    WrittenRecord record = parse_written_record(lines, request.long_lines ? LineMode::free : LineMode::fixed);
+std::size_t check_written_record(const WrittenRecord &record, const entry_sources &sources,
+                                 const check_request &request, std::string &messages) {
     std::string_view severity = request.strict ? "error" : "warning";
     if (!record.ok()) {
         // The generator wrote lines that cannot be read back: the check

@@ -10,6 +10,7 @@
 
 #include "check/dialect.h"
 #include "check/entry_sources.h"
+#include "cli/record/written_record.h"
 
 namespace travolen::cli::check {
 
@@ -24,10 +25,11 @@ struct check_request {
     bool strict = false;      // findings are told as errors
 };
 
-// Checks the record text (lines ended by newlines) and appends one line per
-// finding, ended by a newline, to messages. Returns the number of findings.
-std::size_t check_written_record(std::string_view text, const entry_sources &sources, const check_request &request,
-                                 std::string &messages);
+// Checks the record as read back from its lines (a record whose lines could
+// not be read is one finding) and appends one line per finding, ended by a
+// newline, to messages. Returns the number of findings.
+std::size_t check_written_record(const WrittenRecord &record, const entry_sources &sources,
+                                 const check_request &request, std::string &messages);
 
 }  // namespace travolen::cli::check
 

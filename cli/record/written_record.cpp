@@ -14,13 +14,7 @@ constexpr std::size_t indicator_offset = 6;  // column 7
 constexpr std::size_t text_offset = 7;       // column 8: area A begins
 constexpr std::size_t fixed_text_end = 72;   // columns 73-80 are the identification area
 
-// A word of an entry and where it stands.
-struct Word {
-    std::string text;
-    std::size_t line = 0;    // 1-based
-    unsigned column = 0;     // 1-based, of its first byte
-    bool continued = false;  // a continuation line went on with it
-};
+using Word = WrittenRecordReader::Word;
 
 bool is_blank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
@@ -137,84 +131,88 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     return lines;
 }
 
-WrittenRecord parse_written_record(std::span<const std::string_view> lines, LineMode mode) {
-    WrittenRecord record;
-    record.entries.reserve(lines.size());  // at most one entry a line: no regrowth on large records
-    std::vector<Word> entry_words;  // the words of the entry being read
-    std::vector<Word> words;        // the words of the line being read
-    std::size_t entry_first_line = 0;
+WrittenRecordReader::WrittenRecordReader(LineMode mode) : mode_(mode) {}
 
-    auto fail = [&record](std::size_t line, std::string message) {
-        record.error_line = line;
-        record.error = std::move(message);
-        return record;
-    };
-    auto finish_entry = [&]() -> bool {
-        if (entry_words.empty()) return true;
-        RecordEntry entry;
-        entry.first_line = entry_first_line;
-        entry.last_line = entry_words.back().line;
-        entry.line_mode = mode;
-        std::size_t where = 0;
-        std::string problem = read_entry(entry_words, entry, where);
-        if (!problem.empty()) {
-            record.error_line = where;
-            record.error = std::move(problem);
-            return false;
-        }
-        record.entries.push_back(std::move(entry));
-        entry_words.clear();
-        return true;
-    };
+bool WrittenRecordReader::fail(std::size_t line, std::string message) {
+    record_.error_line = line;
+    record_.error = std::move(message);
+    return false;
+}
 
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::size_t line_no = n + 1;
-        std::string_view line = lines[n];
-        if (mode == LineMode::fixed && line.size() > fixed_width)
-            return fail(line_no, "the line is " + std::to_string(line.size()) +
-                                     " bytes long; a fixed line has 80");
-        if (!is_blank(line.substr(0, std::min(line.size(), indicator_offset))))
-            return fail(line_no, "text in columns 1-6");
-        std::string_view area;
-        if (line.size() > text_offset) {
-            std::size_t end = line.size();
-            if (mode == LineMode::fixed && end > fixed_text_end) {
-                if (!is_blank(line.substr(fixed_text_end)))
-                    return fail(line_no, "text in columns 73-80");
-                end = fixed_text_end;
-            }
-            area = line.substr(text_offset, end - text_offset);
-        }
-        const char indicator = line.size() > indicator_offset ? line[indicator_offset] : ' ';
-        if (indicator != ' ' && indicator != '-')
-            return fail(line_no, std::string("unexpected indicator '") + indicator + "' in column 7");
+bool WrittenRecordReader::finish_entry() {
+    if (entry_words_.empty()) return true;
+    RecordEntry entry;
+    entry.first_line = entry_first_line_;
+    entry.last_line = entry_words_.back().line;
+    entry.line_mode = mode_;
+    std::size_t where = 0;
+    std::string problem = read_entry(entry_words_, entry, where);
+    if (!problem.empty()) return fail(where, std::move(problem));
+    entries_.push_back(std::move(entry));
+    entry_words_.clear();
+    return true;
+}
 
-        words_of(area, line_no, words);
-        if (indicator == '-') {
-            // The first word goes on with the data-name, which must be the
-            // last word so far of the entry being read.
-            if (words.empty()) return fail(line_no, "a continuation line without text");
-            if (entry_words.size() != 2)
-                return fail(line_no, "a continuation line where no data-name goes on");
-            Word &name = entry_words[1];
-            name.text += words.front().text;
-            name.continued = true;
-            name.line = line_no;  // the name now ends on this line
-            words.erase(words.begin());
-            for (Word &w : words) entry_words.push_back(std::move(w));
-            continue;
+bool WrittenRecordReader::add_line(std::string_view line) {
+    if (!record_.ok() || finished_) return false;
+    const std::size_t line_no = ++lines_read_;
+    if (mode_ == LineMode::fixed && line.size() > fixed_width)
+        return fail(line_no, "the line is " + std::to_string(line.size()) + " bytes long; a fixed line has 80");
+    if (!is_blank(line.substr(0, std::min(line.size(), indicator_offset)))) return fail(line_no, "text in columns 1-6");
+    std::string_view area;
+    if (line.size() > text_offset) {
+        std::size_t end = line.size();
+        if (mode_ == LineMode::fixed && end > fixed_text_end) {
+            if (!is_blank(line.substr(fixed_text_end))) return fail(line_no, "text in columns 73-80");
+            end = fixed_text_end;
         }
-        if (words.empty()) continue;  // a blank line carries nothing
-        if (is_level_word(words.front().text)) {
-            if (!finish_entry()) return record;
-            entry_first_line = line_no;
-        } else if (entry_words.empty()) {
-            return fail(line_no, "text before the first level number");
-        }
-        for (Word &w : words) entry_words.push_back(std::move(w));
+        area = line.substr(text_offset, end - text_offset);
     }
-    finish_entry();
-    return record;
+    const char indicator = line.size() > indicator_offset ? line[indicator_offset] : ' ';
+    if (indicator != ' ' && indicator != '-')
+        return fail(line_no, std::string("unexpected indicator '") + indicator + "' in column 7");
+
+    words_of(area, line_no, line_words_);
+    if (indicator == '-') {
+        // The first word goes on with the data-name, which must be the
+        // last word so far of the entry being read.
+        if (line_words_.empty()) return fail(line_no, "a continuation line without text");
+        if (entry_words_.size() != 2) return fail(line_no, "a continuation line where no data-name goes on");
+        Word &name = entry_words_[1];
+        name.text += line_words_.front().text;
+        name.continued = true;
+        name.line = line_no;  // the name now ends on this line
+        line_words_.erase(line_words_.begin());
+        for (Word &w : line_words_) entry_words_.push_back(std::move(w));
+        return true;
+    }
+    if (line_words_.empty()) return true;  // a blank line carries nothing
+    if (is_level_word(line_words_.front().text)) {
+        if (!finish_entry()) return false;
+        entry_first_line_ = line_no;
+    } else if (entry_words_.empty()) {
+        return fail(line_no, "text before the first level number");
+    }
+    for (Word &w : line_words_) entry_words_.push_back(std::move(w));
+    return true;
+}
+
+WrittenRecord WrittenRecordReader::finish() {
+    if (record_.ok() && !finished_) finish_entry();
+    finished_ = true;
+    record_.entries.reserve(entries_.size());
+    while (!entries_.empty()) {
+        record_.entries.push_back(std::move(entries_.front()));
+        entries_.pop_front();
+    }
+    return std::move(record_);
+}
+
+WrittenRecord parse_written_record(std::span<const std::string_view> lines, LineMode mode) {
+    WrittenRecordReader reader(mode);
+    for (std::string_view line : lines)
+        if (!reader.add_line(line)) break;
+    return reader.finish();
 }
 
 }  // namespace travolen::cli

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +67,47 @@ struct WrittenRecord {
     std::string error;           // what is wrong there; empty when all lines were read
 
     bool ok() const { return error.empty(); }
+};
+
+// Reads the lines of one copybook one at a time, as they are made, so that
+// only the entries are kept and never the text of the record:
+//     WrittenRecordReader reader(mode);
+//     for each line: if (!reader.add_line(line)) break;   (false: a fault was found)
+//     WrittenRecord record = reader.finish();
+// The faults are those of parse_written_record (below).
+class WrittenRecordReader {
+public:
+    // A word of an entry and where it stands.
+    struct Word {
+        std::string text;
+        std::size_t line = 0;    // 1-based
+        unsigned column = 0;     // 1-based, of its first byte
+        bool continued = false;  // a continuation line went on with it
+    };
+
+    explicit WrittenRecordReader(LineMode mode);
+    // Reads the next line (without its newline). False once a fault is
+    // found; later lines are then not read.
+    bool add_line(std::string_view line);
+    // Ends the record (its last entry is read now) and hands it over.
+    WrittenRecord finish();
+
+private:
+    bool fail(std::size_t line, std::string message);
+    bool finish_entry();
+
+    LineMode mode_;
+    WrittenRecord record_;  // the fault, and the entries once finished
+    // The entries as they are read: a deque grows without moving what it
+    // holds, and hands its blocks back as finish() moves the entries into
+    // one vector of the exact size, so that the entries are held about once
+    // at any time (a growing vector holds them twice as it moves them).
+    std::deque<RecordEntry> entries_;
+    std::vector<Word> entry_words_;  // the words of the entry being read
+    std::vector<Word> line_words_;   // the words of the line being read
+    std::size_t entry_first_line_ = 0;
+    std::size_t lines_read_ = 0;
+    bool finished_ = false;
 };
 
 // Reads the lines of one copybook (each without its newline) in the given
