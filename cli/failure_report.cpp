@@ -2,6 +2,7 @@
 
 #include "check/diagnostic.h"
 #include "detail_text.h"
+#include "one_line.h"
 #include "pelkarin.h"
 #include "travolen.h"
 
@@ -26,6 +27,8 @@ std::string item_subject(const pelkarin_item_places &item) {
 std::string failure_line(std::string_view form_file, int detail, const NamedForm *named) {
     std::string said = pelkarin_last_error();
     if (named != nullptr) said = named->mention(said, std::string(form_file));
+    // The services quote the file as given; form_file shows it on one line.
+    said = one_line(said);
     const pelkarin_item_places &item = *pelkarin_last_item();
     if (detail == RECCR_BAD_LEVEL && item.number > 0) {
         // The record library maps each item's level to a level number; this

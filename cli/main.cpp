@@ -26,6 +26,7 @@
 #include "library_versions.h"
 #include "named_form.h"
 #include "national_prefix.h"
+#include "one_line.h"
 #include "options.h"
 #include "output_file.h"
 
@@ -97,7 +98,7 @@ std::string record_name_for(const Options &o, const std::string &form) {
 Outcome convert_one(const Run &run, const std::string &form) {
     const Options &o = run.o;
     Outcome out;
-    const std::string shown = is_standard_input(form) ? standard_input_shown : form;
+    const std::string shown = is_standard_input(form) ? standard_input_shown : one_line(form);
 
     // The library opens the form by a path in the ANSI code page. A file
     // whose name cannot be written there is handed over under a name that
@@ -267,15 +268,15 @@ int convert(const Options &o) {
         for (const std::string &form : o.form_files) {
             const std::string name = record_name_for(o, form);
             if (!record_name_problem(name).empty())
-                return usage(form + ": no file name in " + o.output_dir + " can be made from this name (" +
+                return usage(one_line(form) + ": no file name in " + one_line(o.output_dir) + " can be made from this name (" +
                              record_name_problem(name) + "); give --record-name NAME");
             if (!names.insert(name).second)
-                return usage("two forms would both be written to " + o.output_dir + "/" + name + ".cpy");
+                return usage("two forms would both be written to " + one_line(o.output_dir) + "/" + name + ".cpy");
         }
         std::error_code error;
         std::filesystem::create_directories(o.output_dir, error);
         if (error) {
-            std::fprintf(stderr, "travolen: cannot make the folder %s: %s\n", o.output_dir.c_str(),
+            std::fprintf(stderr, "travolen: cannot make the folder %s: %s\n", one_line(o.output_dir).c_str(),
                          error.message().c_str());
             return exit_failed;
         }

@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include "one_line.h"
+
 #include "command_line.h"
 
 #include <fcntl.h>
@@ -192,7 +194,7 @@ std::string write_file_replacing(const std::string &path, std::string_view text)
 record_output::~record_output() { discard(); }
 
 std::string record_output::failure(const char *what) const {
-    std::string where = path_.empty() ? std::string("to standard output") : path_;
+    std::string where = path_.empty() ? std::string("to standard output") : one_line(path_);
     return std::string(what) + " " + where + ": " + travolen::platform::error_text(errno);
 }
 
@@ -294,7 +296,7 @@ std::string record_output::commit() {
             return message;
         }
         if (!replace_file(temp_.c_str(), target_.c_str())) {
-            std::string message = replace_failure(path_);
+            std::string message = replace_failure(one_line(path_));
             discard();
             return message;
         }

@@ -115,5 +115,29 @@ for signal in INT TERM; do
   [ "$(cat "$scratch/record.cpy")" = old ] || fail "SIG$signal: the old file was changed"
 done
 
+# A file name with a newline or another control character is shown escaped,
+# so that each message stays one line.
+fresh
+name=$'bad\nname\x01.json'
+"$travolen" "$scratch/$name" 2>"$scratch/stderr" && fail "control characters: a missing form gave exit 0"
+[ "$(wc -l <"$scratch/stderr")" = 1 ] || fail "control characters: the message is not one line: $(cat "$scratch/stderr")"
+grep -qF "$scratch/bad\nname\x01.json: error: cannot open" "$scratch/stderr" ||
+  fail "control characters: the form's name is not shown escaped: $(cat "$scratch/stderr")"
+"$travolen" -o "$scratch/missing"$'\t'"dir/record.cpy" "$form" 2>"$scratch/stderr" && fail "control characters: -o into no folder gave exit 0"
+[ "$(wc -l <"$scratch/stderr")" = 1 ] && grep -qF "cannot write $scratch/missing\tdir/record.cpy:" "$scratch/stderr" ||
+  fail "control characters: the output's name is not shown escaped: $(cat "$scratch/stderr")"
+
+# With the check on, --strict and a finding: the streamed record is not put
+# in place, and its temporary file goes.
+fresh
+printf '{"record": "R", "items": [{"id": "DATE", "level": 1, "class": "alphanumeric", "length": 4}]}\n' >"$scratch/form.json"
+printf 'old\n' >"$scratch/record.cpy"
+"$travolen" --strict -o "$scratch/record.cpy" "$scratch/form.json" 2>"$scratch/stderr" && fail "strict: exit 0 on a finding"
+grep -q "error: .*DATE" "$scratch/stderr" || fail "strict: no finding told: $(cat "$scratch/stderr")"
+[ "$(cat "$scratch/record.cpy")" = old ] || fail "strict: the old file was changed"
+no_temp_left "$scratch" strict
+"$travolen" --strict --output-dir "$scratch/out" "$scratch/form.json" 2>/dev/null && fail "strict: --output-dir exit 0 on a finding"
+[ -z "$(ls -A "$scratch/out")" ] || fail "strict: --output-dir left $(ls -A "$scratch/out")"
+
 [ "$failures" = 0 ] && echo "output file: all cases passed"
 exit $((failures > 0))
