@@ -148,7 +148,12 @@ bool WrittenRecordReader::finish_entry() {
     std::size_t where = 0;
     std::string problem = read_entry(entry_words_, entry, where);
     if (!problem.empty()) return fail(where, std::move(problem));
-    entries_.push_back(std::move(entry));
+    if (blocks_.empty() || blocks_.back().size() == block_entries) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(block_entries);
+    }
+    blocks_.back().push_back(std::move(entry));
+    ++entry_count_;
     entry_words_.clear();
     return true;
 }
@@ -200,11 +205,12 @@ bool WrittenRecordReader::add_line(std::string_view line) {
 WrittenRecord WrittenRecordReader::finish() {
     if (record_.ok() && !finished_) finish_entry();
     finished_ = true;
-    record_.entries.reserve(entries_.size());
-    while (!entries_.empty()) {
-        record_.entries.push_back(std::move(entries_.front()));
-        entries_.pop_front();
+    record_.entries.reserve(entry_count_);
+    for (std::vector<RecordEntry> &block : blocks_) {
+        for (RecordEntry &entry : block) record_.entries.push_back(std::move(entry));
+        std::vector<RecordEntry>().swap(block);
     }
+    blocks_.clear();
     return std::move(record_);
 }
 

@@ -28,7 +28,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -98,11 +97,14 @@ private:
 
     LineMode mode_;
     WrittenRecord record_;  // the fault, and the entries once finished
-    // The entries as they are read: a deque grows without moving what it
-    // holds, and hands its blocks back as finish() moves the entries into
-    // one vector of the exact size, so that the entries are held about once
-    // at any time (a growing vector holds them twice as it moves them).
-    std::deque<RecordEntry> entries_;
+    // The entries as they are read, in blocks of a fixed size: they grow
+    // without moving what they hold, and each block is handed back as
+    // finish() moves its entries into one vector of the exact size, so that
+    // the entries are held about once at any time (a growing vector holds
+    // them twice as it moves them).
+    static constexpr std::size_t block_entries = 4096;
+    std::vector<std::vector<RecordEntry>> blocks_;
+    std::size_t entry_count_ = 0;
     std::vector<Word> entry_words_;  // the words of the entry being read
     std::vector<Word> line_words_;   // the words of the line being read
     std::size_t entry_first_line_ = 0;
