@@ -35,6 +35,7 @@ function(run_windows name)
   if(NOT rc EQUAL 0)
     fail("${name}: exit ${rc}:\n${err}")
   endif()
+  set(err "${err}" PARENT_SCOPE)
 endfunction()
 function(expect_same name got expected)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${got} ${expected} RESULT_VARIABLE differ)
@@ -129,6 +130,18 @@ foreach(case "order-entry.json|order-entry.fixed.cpy|"
   run_windows(travolen.exe ${package}/bin/travolen.exe ${case} -o ${SCRATCH}/${expected} ${SCRATCH}/forms/${form})
   expect_same(travolen.exe ${SCRATCH}/${expected} ${EXAMPLES}/expected/${expected})
 endforeach()
+
+# A Japanese file name and a national prefix, as a user types them: they reach
+# the packaged command whole under any ANSI code page. The form names the
+# record, so the bytes are those of the expected copybook; a national prefix
+# on the form's single-byte names is warned about (detail -8).
+file(COPY_FILE ${EXAMPLES}/customer-inquiry.json ${SCRATCH}/forms/顧客照会.json)
+run_windows(travolen.exe ${package}/bin/travolen.exe --form-names --prefix 画面 --prefix-national
+            -o ${SCRATCH}/出力.cpy ${SCRATCH}/forms/顧客照会.json)
+if(NOT err MATCHES "warning: [^\n]*detail -8")
+  fail("travolen.exe gave no prefix warning for 顧客照会.json:\n${err}")
+endif()
+expect_same(travolen.exe ${SCRATCH}/出力.cpy ${EXAMPLES}/expected/customer-inquiry.prefix-national.cpy)
 
 # --- a caller built against the packaged files --------------------------------
 set(caller ${package}/bin/caller.exe)
