@@ -11,31 +11,23 @@ namespace travolen {
 
 namespace {
 
-// A name from the scratch buffer holds at most this many UTF-16 units; the
-// stack buffers below serve it without touching the heap.
-constexpr uint32_t small_units = 64;
+// A name in the name buffer holds at most this many UTF-16 units, so the
+// conversion works in stack buffers and never touches the heap.
+constexpr uint32_t max_units = NAME_BUFFER_SIZE / 2;
 
-// What convert_wide returns when the conversion could not be made (no
-// memory): the name is then unknown, which is no empty name.
+// What convert_wide returns when the conversion could not be made: the name
+// is then unknown, which is no empty name.
 constexpr int64_t wide_failed = -1;
 
-// Converts units UTF-16LE units at text into dest (room bytes), as EUC-JP or
-// UTF-8, keeping whole characters only. Returns the bytes written, or
-// wide_failed.
+// Converts units UTF-16LE units at text (at most max_units) into dest (room
+// bytes), as EUC-JP or UTF-8, keeping whole characters only. Returns the
+// bytes written, or wide_failed.
 int64_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest, uint32_t room) {
-    if (units == 0 || units > 0x7fffffff / 3) return 0;
+    if (units == 0) return 0;
+    units = std::min(units, max_units);
     // Each unit takes at most three bytes in either encoding.
-    char16_t small_in[small_units];
-    char small_out[small_units * 3];
-    char16_t *in = small_in;
-    char *out = small_out;
-    void *block = nullptr;
-    if (units > small_units) {
-        block = platform::heap_alloc(units * sizeof(char16_t) + units * 3);
-        if (block == nullptr) return wide_failed;
-        in = static_cast<char16_t *>(block);
-        out = reinterpret_cast<char *>(in + units);
-    }
+    char16_t in[max_units];
+    char out[max_units * 3];
     for (uint32_t i = 0; i < units; ++i) {
         auto lo = static_cast<unsigned char>(text[2 * i]);
         auto hi = static_cast<unsigned char>(text[2 * i + 1]);
@@ -44,16 +36,12 @@ int64_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest, 
     int count = static_cast<int>(units);
     int produced = euc_jp ? platform::utf16_to_eucjp(in, count, out, count * 3)
                           : platform::utf16_to_utf8(in, count, out, count * 3);
-    if (produced == platform::conversion_failed) {
-        if (block != nullptr) platform::heap_free(block);
-        return wide_failed;
-    }
+    if (produced == platform::conversion_failed) return wide_failed;
     // The whole characters that fit in room.
     int length = std::max(produced, 0);
     if (static_cast<uint32_t>(length) > room) length = static_cast<int>(room);
     auto kept = static_cast<uint32_t>(national_boundary(out, length, euc_jp ? RECCR_EUC_JP : RECCR_UTF8_LE));
     std::memcpy(dest, out, kept);
-    if (block != nullptr) platform::heap_free(block);
     return kept;
 }
 
@@ -123,12 +111,6 @@ int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch) {
     store[0] = static_cast<char>(length);
     store[1] = static_cast<char>(flag);
     return 0;
-}
-
-int16_t wide_to_utf8_in_place(char *buffer, uint32_t *length, uint32_t capacity) {
-    int64_t converted = convert_wide(buffer, *length / 2, false, buffer, capacity);
-    *length = converted == wide_failed ? 0 : static_cast<uint32_t>(converted);
-    return converted == wide_failed ? -1 : 0;
 }
 
 }  // namespace travolen

@@ -34,13 +34,6 @@ char *name_buffer(const reccr_ctl *ctl, reccr_work *work, char *scratch);
 // memory): the name is then unknown, and no empty name stands in for it.
 int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch);
 
-// Converts the UTF-16LE text at the start of buffer (length bytes; an odd
-// last byte is ignored) to UTF-8 in the same buffer, keeping at most
-// capacity bytes (cut at a character boundary), and sets length to the
-// number of UTF-8 bytes. A failed conversion gives length 0. Returns 0, or -1
-// when the conversion could not be made (no memory).
-int16_t wide_to_utf8_in_place(char *buffer, uint32_t *length, uint32_t capacity);
-
 }  // namespace travolen
 
 #endif

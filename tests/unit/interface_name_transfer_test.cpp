@@ -38,6 +38,9 @@ TEST_F(name_layouts, the_record_name_is_moved_by_its_layout) {
         {"plain national", 6, 0x00, plain_national(u"\u4E00\u4E8C"), std::string("\xE4\xB8\x80\xE4\xBA\x8C\0", 7)},
         {"plain national, code set 5", 5, 0x00, plain_national(u"\u4E00"), std::string("\xE4\xB8\x80\0", 4)},
         {"plain national, surrogate pair", 6, 0x00, plain_national(u"\U0001F600"), std::string("\xF0\x9F\x98\x80\0", 5)},
+        // A lone high surrogate becomes U+FFFD; the unit after it is kept.
+        {"plain national, lone surrogate", 6, 0x00, plain_national(std::u16string{char16_t(0xD83D), u'A'}),
+         std::string("\xEF\xBF\xBD" "A\0", 5)},
         {"plain national, empty", 6, 0x00, "", std::string("\0", 1)},
         {"plain single-byte", 6, 0x80, plain_single("CUST-NAME"), std::string("CUST-NAME\0", 10)},
         // Two hiragana: L = 4 bytes of UTF-16 become 6 bytes of UTF-8.
@@ -167,43 +170,6 @@ TEST_F(long_names, plain_names_without_a_terminator_end_at_the_buffer) {
 
     deliver(6, 0x00, services_double::utf16le(std::u16string(46, u'A')) + "Z");
     EXPECT_EQ(store(47), std::string(46, 'A') + std::string(1, '\0'));
-}
-
-TEST(wide_to_utf8_in_place, converts_whole_units_within_the_capacity) {
-    struct in_place_case {
-        const char *what;
-        std::string text;
-        uint32_t length;
-        uint32_t capacity;
-        std::string expected;
-    };
-    const in_place_case cases[] = {
-        {"length 0", "AB", 0, 16, ""},
-        // Length 5: two units, the odd byte ignored.
-        {"length 5", std::string("A\0\x42\x30X", 5), 5, 16, "A" + hiragana_a},
-        {"cut to the capacity at a character", std::string("A\0\x42\x30", 4), 4, 3, "A"},
-        {"surrogate pair", std::string("\x3D\xD8\x00\xDE", 4), 4, 16, "\xF0\x9F\x98\x80"},
-        {"lone surrogate", std::string("\x3D\xD8" "A\0", 4), 4, 16, "\xEF\xBF\xBD" "A"},
-    };
-    for (const in_place_case &c : cases) {
-        SCOPED_TRACE(c.what);
-        char buffer[16]{};
-        std::memcpy(buffer, c.text.data(), c.text.size());
-        uint32_t length = c.length;
-        EXPECT_EQ(travolen::wide_to_utf8_in_place(buffer, &length, c.capacity), 0);
-        EXPECT_EQ(std::string(buffer, length), c.expected);
-    }
-}
-
-TEST(wide_to_utf8_in_place, a_long_text_converts_through_the_heap_and_frees_it) {
-    counting_heap::reset();
-    std::string text = services_double::utf16le(std::u16string(100, u'\u3042'));
-    uint32_t length = static_cast<uint32_t>(text.size());
-    std::vector<char> buffer(300);
-    std::memcpy(buffer.data(), text.data(), text.size());
-    travolen::wide_to_utf8_in_place(buffer.data(), &length, 300);
-    EXPECT_EQ(std::string(buffer.data(), length), repeat(hiragana_a, 100));
-    EXPECT_EQ(counting_heap::live(), 0);
 }
 
 }  // namespace
