@@ -57,6 +57,7 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
     // place until it is committed). For the check, each line is read back
     // into its entry as it is delivered, and its item noted, so that the
     // check keeps the entries but never the text.
+    const bool read_back = !o.no_check || o.listing != Listing::copybook;
     check::entry_sources sources;
     WrittenRecordReader reader(o.long_lines ? LineMode::free : LineMode::fixed);
     bool warned = false;
@@ -74,10 +75,8 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
             warned = true;
             ++warnings;
         }
-        if (!o.no_check) {
-            sources.line_delivered(*pelkarin_last_item());
-            reader.add_line(std::string_view(line, ctl.line_len));
-        }
+        if (!o.no_check) sources.line_delivered(*pelkarin_last_item());
+        if (read_back) reader.add_line(std::string_view(line, ctl.line_len));
         if (sink != nullptr) {
             if (std::string problem = sink->write_line(line, ctl.line_len); !problem.empty()) {
                 result.messages += "travolen: " + problem + "\n";
@@ -89,6 +88,7 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         result.record.push_back('\n');
     }
 
+    if (read_back) result.written = reader.finish();
     if (!o.no_check) {
         check::check_request request;
         request.dialect_rules = check::find_dialect(o.dialect);
@@ -103,7 +103,7 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         request.record_name = handed_name;
         if (o.have_prefix) request.prefix = prefix;
         request.strict = o.strict;
-        warnings += check::check_written_record(reader.finish(), sources, request, result.messages);
+        warnings += check::check_written_record(result.written, sources, request, result.messages);
     }
 
     ctl.function = RECCR_CLOSE;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "cli/record/written_record.h"
 #include "named_form.h"
 #include "options.h"
 #include "output_file.h"
@@ -16,6 +17,7 @@ namespace travolen::cli {
 struct FormResult {
     bool converted = false;  // the whole record was generated
     std::string record;      // its lines, each ended by a newline
+    WrittenRecord written;   // the record read back into its entries, for the check or the layout
     std::string messages;    // lines for standard error, each ended by a newline
 };
 
@@ -23,6 +25,8 @@ struct FormResult {
 // code set's encoding). Messages name the form `shown`; a message about the
 // private path of `named` (when not null) is turned into `shown`. With a
 // sink the lines go there as they are made, and the record stays empty.
+// Each line is read back into its entry as it is made when the record is
+// checked or its layout listed, so both work from the same entries.
 FormResult convert_form(const Options &o, const std::string &prefix, const std::string &path,
                         const std::string &shown, const NamedForm *named, record_output *sink = nullptr);
 

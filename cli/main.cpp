@@ -146,7 +146,7 @@ Outcome convert_one(const Run &run, const std::string &form) {
 
     if (o.listing != Listing::copybook) {
         std::string problem;
-        out.printed = list_layout(result.record, o.long_lines ? LineMode::free : LineMode::fixed,
+        out.printed = list_layout(result.written,
                                   o.listing == Listing::layout_json ? LayoutFormat::json : LayoutFormat::text,
                                   o.code_set, encoding_name(o.code_set), problem);
         if (!problem.empty()) {

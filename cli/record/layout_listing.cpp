@@ -131,10 +131,8 @@ std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t 
     return out;
 }
 
-std::string list_layout(std::string_view copybook, LineMode mode, LayoutFormat format, std::uint8_t code_set,
+std::string list_layout(const WrittenRecord &record, LayoutFormat format, std::uint8_t code_set,
                         std::string_view encoding, std::string &problem) {
-    std::vector<std::string_view> lines = split_lines(copybook);
-    WrittenRecord record = parse_written_record(lines, mode);
     if (!record.ok()) {
         problem = "the record cannot be read back at its line " + std::to_string(record.error_line) + ": " +
                   record.error;

@@ -27,10 +27,10 @@ std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t 
 
 enum class LayoutFormat { text, json };
 
-// The listing of a copybook's text as the command wrote it (lines ended by
-// newlines) in the given line mode and code set. On a fault the result is
-// empty and `problem` says what is wrong, with the copybook line.
-std::string list_layout(std::string_view copybook, LineMode mode, LayoutFormat format, std::uint8_t code_set,
+// The listing of a record the command wrote, read back into its entries, in
+// the given code set. On a fault the result is empty and `problem` says what
+// is wrong, with the copybook line.
+std::string list_layout(const WrittenRecord &record, LayoutFormat format, std::uint8_t code_set,
                         std::string_view encoding, std::string &problem);
 
 }  // namespace travolen::cli
