@@ -1,5 +1,6 @@
 # Installation as users of a C library expect: the headers travolen.h and
 # pelkarin.h, both shared libraries with their sonames and links, the
+# copybook library (headers under copybook/ and its archive), the
 # travolen command, a pkg-config file (travolen.pc) and a CMake package
 # (find_package(travolen) gives travolen::travolen).
 include(CMakePackageConfigHelpers)
@@ -14,10 +15,14 @@ if(NOT WIN32)
   set_target_properties(travolen_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
 endif()
 
-install(TARGETS travolen pelkarin EXPORT travolenTargets
+# The copybook library is a static archive; the platform layer's archive goes
+# with it, since the copybook library's conversions are in it (its header is
+# not installed: nothing outside the project includes it).
+install(TARGETS travolen pelkarin travolen_copybook travolen_platform EXPORT travolenTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/copybook/include/copybook DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/travolen.h ${PROJECT_SOURCE_DIR}/pelkarin/pelkarin.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # Windows: the module-definition file beside the import library, for

@@ -1,8 +1,8 @@
 // The rules of the record check over hand-made entries: one row per rule and
 // boundary, each with the entries it finds fault with and the key it blames;
 // records that keep every rule give no finding.
-#include "check/dialect.h"
-#include "check/record_check.h"
+#include "copybook/dialect.h"
+#include "copybook/record_check.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-using travolen::cli::RecordEntry;
-namespace check = travolen::cli::check;
+using travolen::copybook::RecordEntry;
+namespace check = travolen::copybook;
 
 // One entry: level, data-name, picture ("-" for none), OCCURS count.
 RecordEntry entry(unsigned level, std::string name, std::string picture = "X", std::uint32_t occurs = 0) {

@@ -1,6 +1,7 @@
 // A form under a name of our choosing: the file the library is given, its
 // name, its content, and that nothing is left behind.
-#include "cli/named_form.h"
+#include "forms/named_form.h"
+#include "forms/record_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Layout of written records: sizes and offsets worked out by hand from
 // COBOL's rules for the pictures the generator writes, and the listings.
-#include "cli/record/layout_listing.h"
-#include "cli/record/name_utf8.h"
-#include "cli/record/record_layout.h"
+#include "copybook/layout_listing.h"
+#include "layout/name_utf8.h"
+#include "copybook/record_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace travolen::cli;
+using namespace travolen::copybook;
 
 TEST(RecordLayout, PictureBytes) {
     struct Case {

@@ -1,7 +1,7 @@
 // Reading back written records: hand-laid lines of every shape the generator
 // writes (continued names in each encoding, clauses and periods moved to the
 // next line, both line modes), faults, and the example copybooks.
-#include "cli/record/written_record.h"
+#include "copybook/written_record.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 
 namespace {
 
-using travolen::cli::LineMode;
-using travolen::cli::parse_written_record;
-using travolen::cli::RecordEntry;
-using travolen::cli::split_lines;
-using travolen::cli::WrittenRecord;
+using travolen::copybook::LineMode;
+using travolen::copybook::parse_written_record;
+using travolen::copybook::RecordEntry;
+using travolen::copybook::split_lines;
+using travolen::copybook::WrittenRecord;
 
 // A line laid out by hand: text put at 1-based columns of a blank line.
 struct Line {

@@ -1,0 +1,34 @@
+#include "conversion/check/checked_record.h"
+
+#include "conversion/check/diagnostic.h"
+#include "copybook/record_check.h"
+#include "copybook/written_text.h"
+
+namespace travolen::cli::check {
+
+std::size_t check_written_record(const copybook::WrittenRecord &record, const entry_sources &sources,
+                                 const check_request &request, std::string &messages) {
+    std::string_view severity = request.strict ? "error" : "warning";
+    if (!record.ok()) {
+        // The generator wrote lines that cannot be read back: the check
+        // cannot vouch for this record.
+        messages += std::string(request.form_file) + ": " + std::string(severity) + ": line " +
+                    std::to_string(record.error_line) + " of the record cannot be checked: " + record.error + "\n";
+        return 1;
+    }
+    copybook::findings found = copybook::check_record(record.entries, *request.dialect_rules, request.code_set);
+    report_context context;
+    context.form_file = request.form_file;
+    context.form_names = request.form_names;
+    context.record_name = request.record_name;
+    context.code_set = request.code_set;
+    // The prefix is joined by one hyphen (a full-width one for a national prefix).
+    context.prefix_characters = request.prefix.empty() ? 0 : copybook::character_count(request.prefix, request.code_set) + 1;
+    context.form = pelkarin_last_form();
+    context.sources = &sources;
+    context.entries = record.entries;
+    for (const std::string &line : diagnostic_lines(found, context, severity)) messages += line + "\n";
+    return found.size();
+}
+
+}  // namespace travolen::cli::check

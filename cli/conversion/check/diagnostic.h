@@ -1,0 +1,48 @@
+// Findings told as editors and compilers tell them, at the start of the line
+// so that an editor can jump to the key:
+//     FORM-FILE:LINE:COLUMN: warning: MESSAGE
+//     FORM-FILE: warning: MESSAGE        (the cause is the file's name)
+// The message names the item (its number and id) or the record, the
+// data-name as written, the rule it breaks and what to change.
+#ifndef TRAVOLEN_CLI_CONVERSION_CHECK_DIAGNOSTIC_H
+#define TRAVOLEN_CLI_CONVERSION_CHECK_DIAGNOSTIC_H
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/check/entry_sources.h"
+#include "copybook/finding.h"
+#include "copybook/written_record.h"
+#include "pelkarin.h"
+
+namespace travolen::cli::check {
+
+struct report_context {
+    std::string_view form_file;        // as given on the command line
+    bool form_names = false;           // the record and items are named with the form's own names
+    std::string_view record_name;      // --record-name, when given: the record's name in place of the file's
+    std::uint8_t code_set = 5;         // the encoding of the names written
+    std::size_t prefix_characters = 0; // characters of the prefix and its hyphen in each name; 0: none
+    const pelkarin_form_places *form = nullptr;
+    const entry_sources *sources = nullptr;
+    std::span<const copybook::RecordEntry> entries;
+};
+
+// "FORM-FILE:LINE:COLUMN: " or "FORM-FILE: " for a place (none: line 0).
+std::string place_prefix(std::string_view form_file, pelkarin_place at);
+
+// One line (without newline) per finding; severity is "warning" or "error".
+std::vector<std::string> diagnostic_lines(const copybook::findings &found, const report_context &context,
+                                          std::string_view severity);
+
+// The record's name as the record library takes it from the form file's path:
+// after the last "/", "\" or ":", up to the first space or period.
+std::string_view record_name_of_file(std::string_view path);
+
+}  // namespace travolen::cli::check
+
+#endif

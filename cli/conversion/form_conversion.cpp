@@ -1,0 +1,125 @@
+#include "conversion/form_conversion.h"
+
+#include "conversion/check/checked_record.h"
+#include "copybook/dialect.h"
+#include "conversion/check/entry_sources.h"
+#include "copybook/written_record.h"
+#include "conversion/failure_report.h"
+#include "forms/record_name.h"
+#include "pelkarin.h"
+#include "travolen.h"
+
+namespace travolen::cli {
+namespace {
+
+// Closes the form open on a control block however the conversion ends (out
+// of memory included), so that its work block is never lost.
+struct form_closer {
+    reccr_ctl &ctl;
+    ~form_closer() {
+        if (ctl.work == nullptr) return;
+        ctl.function = RECCR_CLOSE;
+        frreccr(&ctl);
+    }
+};
+
+}  // namespace
+
+FormResult convert_form(const Options &o, const std::string &prefix, const std::string &path,
+                        const std::string &shown, const NamedForm *named, record_output *sink) {
+    FormResult result;
+    char line[256];
+    reccr_ctl ctl{};
+    ctl.form_param = o.form_param;
+    ctl.line_out = line;
+    ctl.long_lines = o.long_lines ? 1 : 0;
+    ctl.form_path = path.c_str();
+    ctl.mode1_only = o.mode1_only ? 1 : 0;
+    ctl.national_names = o.form_names ? 1 : 0;
+    ctl.attr_names = o.attribute_names ? 1 : 0;
+    ctl.split_national = o.split_national ? 1 : 0;
+    ctl.kind8_alnum = o.type8_alphanumeric ? 1 : 0;
+    ctl.prefix_len = static_cast<std::uint16_t>(o.have_prefix ? prefix.size() : 0);
+    ctl.prefix = prefix.c_str();
+    ctl.prefix_national = o.prefix_national ? 1 : 0;
+    ctl.prefix_after = o.prefix_after ? 1 : 0;
+    ctl.code_set = o.code_set;
+    ctl.read_option = static_cast<std::uint8_t>(o.read_option);
+    ctl.access_param = o.access_param;
+
+    ctl.function = RECCR_OPEN;
+    if (frreccr(&ctl) != 0) {
+        result.messages = failure_line(shown, ctl.detail, named) + "\n";
+        return result;
+    }
+    form_closer closer{ctl};
+    // Without a sink the whole record is collected first, so that a failure
+    // part-way leaves no half-written output behind (a sink puts nothing in
+    // place until it is committed). For the check, each line is read back
+    // into its entry as it is delivered, and its item noted, so that the
+    // check keeps the entries but never the text.
+    const bool read_back = !o.no_check || o.listing != Listing::copybook;
+    check::entry_sources sources;
+    copybook::WrittenRecordReader reader(o.long_lines ? copybook::LineMode::free : copybook::LineMode::fixed);
+    bool warned = false;
+    std::size_t warnings = 0;
+    ctl.function = RECCR_NEXT_LINE;
+    for (;;) {
+        if (frreccr(&ctl) != 0) {
+            result.messages += failure_line(shown, ctl.detail, named) + "\n";
+            result.record.clear();
+            return result;
+        }
+        if (ctl.detail == RECCR_END_OF_DATA) break;
+        if (ctl.detail == RECCR_PREFIX_KIND && !warned) {
+            result.messages += prefix_kind_line(shown, o.prefix_national, result.record.empty(), o.strict) + "\n";
+            warned = true;
+            ++warnings;
+        }
+        if (!o.no_check) sources.line_delivered(*pelkarin_last_item());
+        if (read_back) reader.add_line(std::string_view(line, ctl.line_len));
+        if (sink != nullptr) {
+            if (std::string problem = sink->write_line(line, ctl.line_len); !problem.empty()) {
+                result.messages += "travolen: " + problem + "\n";
+                return result;
+            }
+            continue;
+        }
+        result.record.append(line, ctl.line_len);
+        result.record.push_back('\n');
+    }
+
+    if (read_back) result.written = reader.finish();
+    if (!o.no_check) {
+        check::check_request request;
+        request.dialect_rules = copybook::find_dialect(o.dialect);
+        request.form_file = shown;
+        request.code_set = o.code_set;
+        request.long_lines = o.long_lines;
+        request.form_names = o.form_names;
+        // A form handed over under another name (--record-name, standard
+        // input, a file name the ANSI code page cannot write) names its
+        // record so.
+        const std::string handed_name = named ? record_name_of_path(named->path()) : std::string();
+        request.record_name = handed_name;
+        if (o.have_prefix) request.prefix = prefix;
+        request.strict = o.strict;
+        warnings += check::check_written_record(result.written, sources, request, result.messages);
+    }
+
+    ctl.function = RECCR_CLOSE;
+    if (frreccr(&ctl) != 0) {
+        result.messages += failure_line(shown, ctl.detail, named) + "\n";
+        result.record.clear();
+        return result;
+    }
+    // With --strict a warning keeps the record from being written.
+    if (o.strict && warnings > 0) {
+        result.record.clear();
+        return result;
+    }
+    result.converted = true;
+    return result;
+}
+
+}  // namespace travolen::cli

@@ -1,0 +1,40 @@
+#include "forms/record_name.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/command_platform.h"
+
+namespace travolen::cli {
+
+namespace {
+
+constexpr std::size_t max_name_bytes = 200;
+
+}  // namespace
+
+std::string record_name_of_path(std::string_view path) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); i += path_character_bytes(path, i))
+        if (path[i] == '/' || path[i] == '\\' || path[i] == ':') start = i + 1;
+    std::size_t end = start;
+    while (end < path.size() && path[end] != '.' && path[end] != ' ') end += path_character_bytes(path, end);
+    return std::string(path.substr(start, std::min(end, path.size()) - start));
+}
+
+std::string record_name_problem(std::string_view name) {
+    if (name.empty()) return "the record name is empty";
+    if (name.size() > max_name_bytes)
+        return "the record name is " + std::to_string(name.size()) + " bytes long; at most " +
+               std::to_string(max_name_bytes) + " can be used";
+    for (char c : name) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) return "the record name holds a control character";
+        if (std::strchr(" ./\\:*?\"<>|", c) != nullptr)
+            return std::string("the record name holds '") + c +
+                   "', which a record named after a file cannot hold";
+    }
+    return {};
+}
+
+}  // namespace travolen::cli

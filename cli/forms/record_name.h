@@ -1,0 +1,25 @@
+// The record's name that a form file's name gives, and what a name given in
+// its place (--record-name) may hold.
+#ifndef TRAVOLEN_CLI_FORMS_RECORD_NAME_H
+#define TRAVOLEN_CLI_FORMS_RECORD_NAME_H
+
+#include <string>
+#include <string_view>
+
+namespace travolen::cli {
+
+// The name the record library gives the record of a form at this path: the
+// last part of the path (after its last /, \ or :, a double-byte character
+// of the ANSI code page counted whole) up to its first period or space.
+std::string record_name_of_path(std::string_view path);
+
+// What is wrong with NAME as the name of a record made from a file name, or
+// an empty text: it must be non-empty, at most 200 bytes, and hold no
+// space, period, control character or character that a file name cannot
+// hold (/ \ : * ? " < > |), since the record library cuts a file's name at
+// its first period or space.
+std::string record_name_problem(std::string_view name);
+
+}  // namespace travolen::cli
+
+#endif

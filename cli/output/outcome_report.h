@@ -1,0 +1,35 @@
+// What the forms of a call give, told in order: messages to standard error,
+// records or layouts to standard output. Several layouts in JSON make one
+// array; several tables are parted by a blank line.
+#ifndef TRAVOLEN_CLI_OUTPUT_OUTCOME_REPORT_H
+#define TRAVOLEN_CLI_OUTPUT_OUTCOME_REPORT_H
+
+#include <cstddef>
+#include <string_view>
+
+#include "conversion/one_form.h"
+
+namespace travolen::cli {
+
+class OutcomeReport {
+public:
+    explicit OutcomeReport(const Options &o);
+    void begin();
+    void add(Outcome outcome);
+    void end();
+    // A form failed, or standard output could not be written.
+    bool failed() const { return any_failed_ || output_failed_; }
+
+private:
+    void print(std::string_view text);
+
+    const Options &o_;
+    bool json_array_;
+    bool any_failed_ = false;
+    bool output_failed_ = false;
+    std::size_t printed_count_ = 0;
+};
+
+}  // namespace travolen::cli
+
+#endif

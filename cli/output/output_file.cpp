@@ -1,0 +1,223 @@
+#include "output/output_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <iterator>
+#include <mutex>
+
+#include "platform/command_platform.h"
+#include "text/one_line.h"
+
+namespace travolen::cli {
+
+namespace {
+
+// ---- the temporary file and the signals that end the program ---------------
+
+// The temporary files being written (several threads may each write one),
+// for the signal handler: fixed arrays, since the handler may neither
+// allocate nor take a lock. A slot is claimed by moving its state from free
+// to filling, and is seen by the handler once it is ready.
+enum slot_state : int { slot_free, slot_filling, slot_ready };
+constexpr int watch_slots = 32;
+SignalSafePath watched_temp[watch_slots];
+std::atomic<int> watched_state[watch_slots];
+
+extern "C" void remove_temp_and_end(int signal_number) {
+    for (int i = 0; i < watch_slots; ++i) {
+        if (watched_state[i].load() == slot_ready) remove_kept(watched_temp[i]);
+    }
+    // The program then ends by the signal, as it would have without us.
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void install_handlers() {
+    for (int s : ending_signals()) {
+        // A signal that the program was started to ignore stays ignored.
+        if (std::signal(s, remove_temp_and_end) == SIG_IGN) std::signal(s, SIG_IGN);
+    }
+}
+
+// Registers the path for removal on a signal; the slot, or -1 when none is
+// free or the path is too long to keep (the file is then not removed on a
+// signal, but still on every other way out).
+int watch_temp(const std::string &path) {
+    static std::once_flag installed;
+    std::call_once(installed, install_handlers);
+    for (int i = 0; i < watch_slots; ++i) {
+        int expected = slot_free;
+        if (!watched_state[i].compare_exchange_strong(expected, slot_filling)) continue;
+        if (!keep_for_signal(path, watched_temp[i])) {
+            watched_state[i].store(slot_free);
+            return -1;
+        }
+        watched_state[i].store(slot_ready);
+        return i;
+    }
+    return -1;
+}
+
+void forget_temp(int slot) {
+    if (slot >= 0) watched_state[slot].store(slot_free);
+}
+
+bool copy_stream(std::FILE *from, std::FILE *to) {
+    char chunk[65536];
+    std::rewind(from);
+    for (;;) {
+        std::size_t got = std::fread(chunk, 1, sizeof chunk, from);
+        if (got != 0 && std::fwrite(chunk, 1, got, to) != got) return false;
+        if (got < sizeof chunk) return !std::ferror(from);
+    }
+}
+
+}  // namespace
+
+std::string write_stdout(std::string_view text) {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+        return std::string("cannot write to standard output: ") + travolen::platform::error_text(errno);
+    if (std::fflush(stdout) != 0)
+        return std::string("cannot write to standard output: ") + travolen::platform::error_text(errno);
+    return {};
+}
+
+std::string write_file_replacing(const std::string &path, std::string_view text) {
+    record_output out;
+    if (std::string problem = out.open(path); !problem.empty()) return problem;
+    // The text is whole lines; the last one may lack its newline.
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::size_t length = end == std::string_view::npos ? text.size() : end;
+        if (std::string problem = out.write_line(text.data(), length, end != std::string_view::npos); !problem.empty())
+            return problem;
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return out.commit();
+}
+
+record_output::~record_output() { discard(); }
+
+std::string record_output::failure(const char *what) const {
+    std::string where = path_.empty() ? std::string("to standard output") : one_line(path_);
+    return std::string(what) + " " + where + ": " + travolen::platform::error_text(errno);
+}
+
+std::string record_output::open(const std::string &path) {
+    path_ = path;
+    bool direct = path.empty();
+    if (!direct) {
+        const FileKind kind = file_kind(path);
+        if (kind == FileKind::directory) {
+            errno = EISDIR;
+            return failure("cannot write");
+        }
+        // A FIFO, a device (/dev/stdout, /dev/null) or a socket is written to,
+        // never replaced.
+        direct = kind == FileKind::other;
+    }
+    if (direct) {
+        // The record waits in an unnamed temporary file; without one, in memory.
+        stage_ = unnamed_temp_file();
+        in_memory_ = stage_ == nullptr;
+        return {};
+    }
+
+    target_ = follow_links(path);
+    // The temporary file stands in the same folder as the target, so that the
+    // rename never crosses file systems and either the old or the new file is
+    // there at every moment.
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp_ = target_ + ".tmp-" + std::to_string(process_id()) + "-" + std::to_string(attempt);
+        fd = open_new_file(temp_);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        temp_.clear();
+        return failure("cannot write");
+    }
+    watch_slot_ = watch_temp(temp_);
+    keep_owner_and_mode(fd, target_);
+    stage_ = stream_of(fd);
+    if (stage_ == nullptr) {
+        std::string message = failure("cannot write");
+        close_file(fd);
+        discard();
+        return message;
+    }
+    return {};
+}
+
+std::string record_output::write_line(const char *text, std::size_t length, bool newline) {
+    if (in_memory_) {
+        memory_.append(text, length);
+        if (newline) memory_.push_back('\n');
+        return {};
+    }
+    if (write_error_ == 0 &&
+        (std::fwrite(text, 1, length, stage_) != length || (newline && std::fputc('\n', stage_) == EOF))) {
+        write_error_ = errno != 0 ? errno : EIO;
+    }
+    if (write_error_ != 0) {
+        errno = write_error_;
+        return failure("cannot write");
+    }
+    return {};
+}
+
+std::string record_output::commit() {
+    if (!target_.empty()) {
+        // The whole record on disk first, then the rename.
+        bool written = std::fflush(stage_) == 0;
+        written = written && sync_file(stage_);
+        int error = errno;
+        written = std::fclose(stage_) == 0 && written;
+        stage_ = nullptr;
+        if (!written) {
+            errno = error != 0 ? error : errno;
+            std::string message = failure("cannot write");
+            discard();
+            return message;
+        }
+        if (std::string message = replace_file(temp_, target_, one_line(path_)); !message.empty()) {
+            discard();
+            return message;
+        }
+        forget_temp(watch_slot_);
+        watch_slot_ = -1;
+        temp_.clear();
+        return {};
+    }
+
+    // Written directly: standard output, a FIFO or a device.
+    std::FILE *out = path_.empty() ? stdout : std::fopen(path_.c_str(), "wb");
+    if (out == nullptr) return failure("cannot write");
+    bool written = in_memory_ ? (memory_.empty() || std::fwrite(memory_.data(), 1, memory_.size(), out) == memory_.size())
+                              : copy_stream(stage_, out);
+    written = std::fflush(out) == 0 && written;
+    int error = errno;
+    if (out != stdout) written = std::fclose(out) == 0 && written;
+    discard();
+    if (!written) {
+        errno = error;
+        return failure("cannot write");
+    }
+    return {};
+}
+
+void record_output::discard() {
+    if (stage_ != nullptr) {
+        std::fclose(stage_);
+        stage_ = nullptr;
+    }
+    if (!temp_.empty()) {
+        remove_file(temp_);
+        forget_temp(watch_slot_);
+        watch_slot_ = -1;
+        temp_.clear();
+    }
+}
+
+}  // namespace travolen::cli

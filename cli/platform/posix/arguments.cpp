@@ -1,0 +1,40 @@
+// The command's arguments where they are the bytes given, in the locale's
+// encoding (the ANSI code page of this platform).
+#include "platform/command_platform.h"
+
+#include <cstdio>
+
+namespace travolen::cli {
+
+Arguments command_arguments(int argc, char **argv) {
+    Arguments a;
+    a.texts.assign(argv, argv + argc);
+    for (std::string &t : a.texts) a.pointers.push_back(t.data());
+    a.pointers.push_back(nullptr);
+    return a;
+}
+
+std::optional<std::u16string> argument_to_utf16(std::string_view text) {
+    if (text.empty()) return std::u16string();
+    const int length = static_cast<int>(text.size());
+    const int units = checked_conversion(platform::ansi_to_utf16(text.data(), length, nullptr, 0));
+    if (units <= 0) return std::nullopt;
+    std::u16string wide(static_cast<std::size_t>(units), u'\0');
+    if (checked_conversion(platform::ansi_to_utf16(text.data(), length, wide.data(), units)) != units)
+        return std::nullopt;
+    return wide;
+}
+
+// The locale's encoding is the ANSI code page here: every path given can be
+// handed on as it is.
+std::optional<std::string> ansi_path(const std::string &path) { return path; }
+
+std::size_t path_character_bytes(std::string_view path, std::size_t i) {
+    return platform::is_ansi_lead_byte(static_cast<unsigned char>(path[i])) && i + 1 < path.size() ? 2 : 1;
+}
+
+// Text and binary are the same here.
+void set_binary_stdin() {}
+void set_binary_stdout() {}
+
+}  // namespace travolen::cli

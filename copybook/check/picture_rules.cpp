@@ -1,0 +1,63 @@
+#include "check/picture_rules.h"
+
+#include <string>
+
+namespace travolen::copybook {
+
+namespace {
+
+// What a picture holds: its digit positions, and a repetition count of 0.
+struct picture_size {
+    long long digits = 0;
+    bool zero_count = false;
+    bool symbols = false;
+};
+
+picture_size measure(std::string_view picture) {
+    picture_size size;
+    char symbol = 0;
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        char c = picture[i];
+        if (c == '(') {
+            std::size_t close = picture.find(')', i);
+            if (close == std::string_view::npos) break;
+            long long count = 0;
+            for (std::size_t k = i + 1; k < close; ++k) {
+                if (picture[k] >= '0' && picture[k] <= '9' && count < 1000000) count = count * 10 + (picture[k] - '0');
+            }
+            if (count == 0) size.zero_count = true;
+            // The symbol before the parentheses was counted once already.
+            if (symbol == '9' && count > 0) size.digits += count - 1;
+            i = close;
+            continue;
+        }
+        symbol = c;
+        size.symbols = true;
+        if (c == '9') ++size.digits;
+    }
+    return size;
+}
+
+}  // namespace
+
+void check_picture(const RecordEntry &entry, std::size_t index, const dialect &d, findings &out) {
+    if (!entry.has_picture) return;
+    picture_size size = measure(entry.picture);
+    if (size.symbols && !size.zero_count && size.digits <= d.max_digits) return;
+    std::string pic = "PIC " + entry.picture;
+    if (!size.symbols) {
+        out.push_back({index, cause_key::length,
+                       "\"" + pic + "\" has no picture symbol, because the item's length is 0; give it a length"});
+    } else if (size.zero_count) {
+        out.push_back({index, cause_key::length,
+                       "\"" + pic + "\" repeats a symbol 0 times, because the item's length is 0 (or 1 for a "
+                       "national item); give it a length"});
+    } else if (size.digits > d.max_digits) {
+        out.push_back({index, cause_key::length,
+                       "\"" + pic + "\" has " + std::to_string(size.digits) + " digit positions; the " +
+                           std::string(d.name) + " dialect allows " + std::to_string(d.max_digits) +
+                           "; shorten \"length\" or \"decimals\""});
+    }
+}
+
+}  // namespace travolen::copybook

@@ -1,0 +1,20 @@
+// The rules for the record's structure: level numbers of 49 at most that
+// nest, elementary items without children and groups with them, OCCURS
+// nested no deeper than the dialect allows, and no two children of one group
+// with the same data-name (no qualification could tell them apart).
+#ifndef TRAVOLEN_COPYBOOK_STRUCTURE_RULES_H
+#define TRAVOLEN_COPYBOOK_STRUCTURE_RULES_H
+
+#include <span>
+
+#include "copybook/dialect.h"
+#include "copybook/finding.h"
+#include "copybook/written_record.h"
+
+namespace travolen::copybook {
+
+void check_structure(std::span<const RecordEntry> entries, const dialect &d, findings &out);
+
+}  // namespace travolen::copybook
+
+#endif

@@ -1,0 +1,23 @@
+// The rules for a data-name as written: a COBOL word of the dialect (not a
+// reserved word, not longer than the dialect allows in bytes, of letters,
+// digits, hyphens and national characters, no hyphen at either end, at
+// least one letter).
+#ifndef TRAVOLEN_COPYBOOK_WORD_RULES_H
+#define TRAVOLEN_COPYBOOK_WORD_RULES_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "copybook/dialect.h"
+#include "copybook/finding.h"
+
+namespace travolen::copybook {
+
+// Adds a finding for each rule that the data-name of entry `entry` breaks.
+void check_data_name(std::string_view name, std::size_t entry, const dialect &d, std::uint8_t code_set,
+                     findings &out);
+
+}  // namespace travolen::copybook
+
+#endif

@@ -1,0 +1,31 @@
+// The COBOL dialects a record is checked against, named as cobc -std names
+// them, with the limits of each.
+#ifndef TRAVOLEN_COPYBOOK_DIALECT_H
+#define TRAVOLEN_COPYBOOK_DIALECT_H
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace travolen::copybook {
+
+struct dialect {
+    std::string_view name;
+    std::size_t word_bytes;    // longest user-defined word, in bytes of the source
+    int max_digits;            // digit positions of a numeric item
+    int max_occurs_depth;      // OCCURS clauses nested in one another
+    int max_level;             // highest level number of an entry in a record
+    std::span<const std::string_view> reserved;  // sorted, upper case
+};
+
+// The dialect of this name, or null.
+const dialect *find_dialect(std::string_view name);
+// The names of every dialect, for help and usage messages: "default, cobol85, ...".
+std::string_view dialect_names();
+
+// True when word (ASCII letters in any case) is reserved in the dialect.
+bool is_reserved(const dialect &d, std::string_view word);
+
+}  // namespace travolen::copybook
+
+#endif

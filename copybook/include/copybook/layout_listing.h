@@ -1,0 +1,38 @@
+// The layout of a record printed for people (a table) and for programs
+// (JSON). Both list every entry in the order written, the record entry
+// first; offsets are 1-based, as data tools print them.
+#ifndef TRAVOLEN_COPYBOOK_LAYOUT_LISTING_H
+#define TRAVOLEN_COPYBOOK_LAYOUT_LISTING_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "copybook/record_layout.h"
+
+namespace travolen::copybook {
+
+// A table: the record's name and length, then one row per entry with its
+// level, start and end (the end of its last occurrence), the length of one
+// occurrence, the OCCURS count, the picture, the usage and the data-name
+// (indented by depth), the name in the bytes of the copybook.
+std::string layout_text(const RecordLayout &layout);
+
+// The JSON form, documented in the README and described by
+// share/travolen/layout.schema.json. Names are turned into UTF-8 from the
+// code set; `encoding` is the code set's name as -e takes it. Nothing when
+// a name is not valid text of the code set.
+std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t code_set,
+                                       std::string_view encoding);
+
+enum class LayoutFormat { text, json };
+
+// The listing of a record the command wrote, read back into its entries, in
+// the given code set. On a fault the result is empty and `problem` says what
+// is wrong, with the copybook line.
+std::string list_layout(const WrittenRecord &record, LayoutFormat format, std::uint8_t code_set,
+                        std::string_view encoding, std::string &problem);
+
+}  // namespace travolen::copybook
+
+#endif

@@ -1,0 +1,21 @@
+// The check of a written record against the rules of a COBOL dialect: every
+// finding of every rule, in the order of the entries.
+#ifndef TRAVOLEN_COPYBOOK_RECORD_CHECK_H
+#define TRAVOLEN_COPYBOOK_RECORD_CHECK_H
+
+#include <cstdint>
+#include <span>
+
+#include "copybook/dialect.h"
+#include "copybook/finding.h"
+#include "copybook/written_record.h"
+
+namespace travolen::copybook {
+
+// code_set: the encoding the names are written in (RECCR_EUC_JP, RECCR_SHIFT_JIS,
+// RECCR_UTF8_BE and RECCR_UTF8_LE UTF-8).
+findings check_record(std::span<const RecordEntry> entries, const dialect &d, std::uint8_t code_set);
+
+}  // namespace travolen::copybook
+
+#endif

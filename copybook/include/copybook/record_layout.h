@@ -1,0 +1,57 @@
+// Where each entry of a written record stands in the record's storage: the
+// offset and length of every entry, following COBOL's rules for what the
+// generator writes (display usage, no SYNCHRONIZED, no padding):
+// - PIC X(n) and PIC 9(n) take n bytes; S and V take none (the sign of a
+//   display numeric item is kept in its last digit); PIC N(n) takes 2n
+//   bytes in every code set (national characters of two bytes, as GnuCOBOL
+//   lays them out);
+// - a group is as long as its children together, each child counted as
+//   often as it occurs;
+// - an entry inside a repeated group stands at its place in the group's
+//   first occurrence.
+#ifndef TRAVOLEN_COPYBOOK_RECORD_LAYOUT_H
+#define TRAVOLEN_COPYBOOK_RECORD_LAYOUT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "copybook/written_record.h"
+
+namespace travolen::copybook {
+
+enum class Usage { none, display, national };  // none: a group
+
+struct LayoutField {
+    const RecordEntry *entry = nullptr;  // the entry as written
+    std::size_t parent = 0;              // index of the enclosing group; the record's own is itself
+    std::uint64_t offset = 0;            // 0-based offset of its first byte (first occurrence)
+    std::uint64_t length = 0;            // bytes of one occurrence
+    std::uint64_t size = 0;              // bytes of all occurrences: length times the OCCURS count
+    Usage usage = Usage::none;
+};
+
+struct RecordLayout {
+    std::vector<LayoutField> fields;  // one per entry, in the order written; fields[0] is the record
+    std::uint64_t length = 0;         // the record's length in bytes
+    std::size_t error_line = 0;       // 1-based copybook line of a fault; 0 when laid out
+    std::string error;                // why the record has no layout; empty when laid out
+
+    bool ok() const { return error.empty(); }
+};
+
+// Lays out the entries of one record. Faults: no entries, a first entry
+// that is no 01 record entry, a second record entry, an entry under an
+// elementary item, a level that matches none of the open groups' children,
+// a picture or usage other than those the generator writes.
+RecordLayout lay_out_record(std::span<const RecordEntry> entries);
+
+// Bytes of one occurrence of an elementary item with this picture string,
+// or -1 when the picture holds a symbol other than X, 9, N, S and V.
+std::int64_t picture_bytes(std::string_view picture);
+
+}  // namespace travolen::copybook
+
+#endif

@@ -1,0 +1,129 @@
+// Reading back the record that frreccr wrote: the lines of one copybook,
+// as the command received them, turned into one plain entry per data
+// description entry.
+//
+// What the lines look like:
+// - Fixed lines (the 80-column reference format): column 7 is the indicator
+//   ("-" on a line that continues a data-name), text stands in columns 8 to
+//   72; columns 1 to 6 and 73 to 80 are blank.
+// - Free long lines (up to 250 bytes, no padding): laid out at the same
+//   columns, a data-name is continued the same way ("-" in column 7), only
+//   the line may run on past column 72.
+// - An entry starts on a line whose first word (after column 7, on a line
+//   that is no continuation) is its level number, followed on the same line
+//   by its data-name or FILLER. A data-name that passes the end of the line
+//   goes on after the "-" of the next line, from the column where it began;
+//   its parts are joined without a gap. Clauses ("PIC string",
+//   "OCCURS n", and "USAGE [IS] word" or a bare usage word, which the
+//   generator does not write but a reader accepts) follow on the same line
+//   or on further lines; the entry ends with a separator period, which may
+//   also stand alone on the entry's last line.
+// - Data-names are kept byte for byte: national names in UTF-8, EUC-JP or
+//   Shift_JIS. None of these encodings has a space (0x20) or a period (0x2E)
+//   inside a character, so a name ends at a space; the entry's last period
+//   is its separator period, and a period inside a name (as in "A.B") is
+//   part of the name.
+#ifndef TRAVOLEN_COPYBOOK_WRITTEN_RECORD_H
+#define TRAVOLEN_COPYBOOK_WRITTEN_RECORD_H
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace travolen::copybook {
+
+enum class LineMode {
+    fixed,  // 80-column reference format
+    free    // long lines of up to 250 bytes
+};
+
+// One data description entry as written.
+struct RecordEntry {
+    unsigned level = 0;          // the level number: 1 for the record, 2 and deeper below it
+    std::string name;            // data-name as written, continuation lines joined; "FILLER" too
+    bool has_picture = false;    // a PIC clause is written ("PIC ." gives an empty picture)
+    std::string picture;         // the picture string without "PIC", e.g. "S9(5)V9(2)"
+    std::string usage;           // the usage word if one is written (e.g. "DISPLAY"), else empty
+    std::uint32_t occurs = 0;    // the OCCURS count; 0: no OCCURS clause
+    std::size_t first_line = 0;  // 1-based line of the copybook where the entry begins
+    std::size_t last_line = 0;   // 1-based line where it ends (the line of its period)
+    unsigned name_column = 0;    // 1-based column where the data-name begins on its first line
+    bool name_continued = false; // the data-name goes on over one or more continuation lines
+    LineMode line_mode = LineMode::fixed;  // the line mode the entry was read in
+
+    bool is_filler() const { return name == "FILLER"; }
+    bool is_group() const { return !has_picture; }  // no picture: a group (or a faulty entry)
+};
+
+// The entries in the order written, or where and why the lines could not be
+// read. On a fault `entries` holds those read before it.
+struct WrittenRecord {
+    std::vector<RecordEntry> entries;
+    std::size_t error_line = 0;  // 1-based line of the fault; 0 when all lines were read
+    std::string error;           // what is wrong there; empty when all lines were read
+
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the lines of one copybook one at a time, as they are made, so that
+// only the entries are kept and never the text of the record:
+//     WrittenRecordReader reader(mode);
+//     for each line: if (!reader.add_line(line)) break;   (false: a fault was found)
+//     WrittenRecord record = reader.finish();
+// The faults are those of parse_written_record (below).
+class WrittenRecordReader {
+public:
+    // A word of an entry and where it stands.
+    struct Word {
+        std::string text;
+        std::size_t line = 0;    // 1-based
+        unsigned column = 0;     // 1-based, of its first byte
+        bool continued = false;  // a continuation line went on with it
+    };
+
+    explicit WrittenRecordReader(LineMode mode);
+    // Reads the next line (without its newline). False once a fault is
+    // found; later lines are then not read.
+    bool add_line(std::string_view line);
+    // Ends the record (its last entry is read now) and hands it over.
+    WrittenRecord finish();
+
+private:
+    bool fail(std::size_t line, std::string message);
+    bool finish_entry();
+
+    LineMode mode_;
+    WrittenRecord record_;  // the fault, and the entries once finished
+    // The entries as they are read, in blocks of a fixed size: they grow
+    // without moving what they hold, and each block is handed back as
+    // finish() moves its entries into one vector of the exact size, so that
+    // the entries are held about once at any time (a growing vector holds
+    // them twice as it moves them).
+    static constexpr std::size_t block_entries = 4096;
+    std::vector<std::vector<RecordEntry>> blocks_;
+    std::size_t entry_count_ = 0;
+    std::vector<Word> entry_words_;  // the words of the entry being read
+    std::vector<Word> line_words_;   // the words of the line being read
+    std::size_t entry_first_line_ = 0;
+    std::size_t lines_read_ = 0;
+    bool finished_ = false;
+};
+
+// Reads the lines of one copybook (each without its newline) in the given
+// line mode. Faults: a fixed line longer than 80 bytes or with text in
+// columns 1-6 or 73-80, a continuation line where no data-name can go on,
+// text before the first level number, an entry without a data-name, a
+// clause that is not PIC, OCCURS or a usage, a PIC or OCCURS without its
+// value, a bad OCCURS count, an entry without its closing period.
+WrittenRecord parse_written_record(std::span<const std::string_view> lines, LineMode mode);
+
+// The lines of a text in which each line ends with a newline (as the
+// command writes a copybook); a last line without a newline counts too.
+std::vector<std::string_view> split_lines(std::string_view text);
+
+}  // namespace travolen::copybook
+
+#endif

@@ -1,0 +1,24 @@
+// Characters of data-names as written, in the encoding of the code set
+// (travolen.h): UTF-8 (RECCR_UTF8_BE, RECCR_UTF8_LE), Shift_JIS or EUC-JP.
+#ifndef TRAVOLEN_COPYBOOK_WRITTEN_TEXT_H
+#define TRAVOLEN_COPYBOOK_WRITTEN_TEXT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace travolen::copybook {
+
+// Bytes of the character that starts at text[at] (at least 1, at most what is left).
+std::size_t character_bytes(std::string_view text, std::size_t at, std::uint8_t code_set);
+
+// Characters in text.
+std::size_t character_count(std::string_view text, std::uint8_t code_set);
+
+// The text in double quotes, as messages show names and keys.
+std::string quoted(std::string_view text);
+
+}  // namespace travolen::copybook
+
+#endif

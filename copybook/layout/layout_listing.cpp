@@ -1,0 +1,156 @@
+// Printing a record's layout. The text table puts the data-name last, so
+// that national names of any width leave the columns aligned.
+#include "copybook/layout_listing.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "layout/name_utf8.h"
+
+namespace travolen::copybook {
+namespace {
+
+const char *usage_word(Usage u) {
+    switch (u) {
+    case Usage::display: return "display";
+    case Usage::national: return "national";
+    case Usage::none: break;
+    }
+    return "";
+}
+
+void pad_right(std::string &out, std::string_view text, std::size_t width) {
+    out += text;
+    if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+void pad_left(std::string &out, std::string_view text, std::size_t width) {
+    if (text.size() < width) out.append(width - text.size(), ' ');
+    out += text;
+}
+
+std::vector<unsigned> depths(const RecordLayout &layout) {
+    std::vector<unsigned> depth(layout.fields.size(), 0);
+    for (std::size_t i = 1; i < layout.fields.size(); ++i) depth[i] = depth[layout.fields[i].parent] + 1;
+    return depth;
+}
+
+// The 1-based offset of the last byte of all occurrences; an entry of no
+// bytes ends before it starts, as data tools show it.
+std::uint64_t end_of(const LayoutField &f) { return f.offset + f.size; }
+
+void put_json_string(std::string &out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::string layout_text(const RecordLayout &layout) {
+    const std::vector<unsigned> depth = depths(layout);
+    const std::size_t number_width = std::max<std::size_t>(6, std::to_string(layout.length).size());
+    std::size_t picture_width = 7;
+    for (const LayoutField &f : layout.fields) picture_width = std::max(picture_width, f.entry->picture.size());
+
+    std::string out = "record " + layout.fields.front().entry->name + ", " + std::to_string(layout.length) +
+                      (layout.length == 1 ? " byte\n" : " bytes\n");
+    out += "level";
+    pad_left(out, "start", number_width + 2);
+    pad_left(out, "end", number_width + 2);
+    pad_left(out, "length", number_width + 2);
+    pad_left(out, "occurs", 8);
+    out += "  ";
+    pad_right(out, "picture", picture_width + 2);
+    pad_right(out, "usage", 10);
+    out += "name\n";
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+        const LayoutField &f = layout.fields[i];
+        const RecordEntry &e = *f.entry;
+        char level[4];
+        std::snprintf(level, sizeof level, "%02u", e.level % 100);
+        pad_left(out, level, 5);
+        pad_left(out, std::to_string(f.offset + 1), number_width + 2);
+        pad_left(out, std::to_string(end_of(f)), number_width + 2);
+        pad_left(out, std::to_string(f.length), number_width + 2);
+        pad_left(out, e.occurs != 0 ? std::to_string(e.occurs) : std::string(), 8);
+        out += "  ";
+        pad_right(out, e.picture, picture_width + 2);
+        pad_right(out, usage_word(f.usage), 10);
+        out.append(2 * depth[i], ' ');
+        out += e.name;
+        out += '\n';
+    }
+    return out;
+}
+
+std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t code_set,
+                                       std::string_view encoding) {
+    std::optional<std::string> record_name = name_in_utf8(layout.fields.front().entry->name, code_set);
+    if (!record_name) return std::nullopt;
+    std::string out = "{\n  \"record\": {\"name\": ";
+    put_json_string(out, *record_name);
+    out += ", \"length\": " + std::to_string(layout.length) + ", \"encoding\": \"" + std::string(encoding) +
+           "\"},\n  \"fields\": [";
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+        const LayoutField &f = layout.fields[i];
+        const RecordEntry &e = *f.entry;
+        std::optional<std::string> name = name_in_utf8(e.name, code_set);
+        if (!name) return std::nullopt;
+        out += i == 0 ? "\n" : ",\n";
+        out += "    {\"level\": " + std::to_string(e.level) + ", \"name\": ";
+        put_json_string(out, *name);
+        out += ", \"offset\": " + std::to_string(f.offset + 1);
+        out += ", \"end\": " + std::to_string(end_of(f));
+        out += ", \"length\": " + std::to_string(f.length);
+        out += ", \"occurs\": " + std::to_string(e.occurs);
+        out += ", \"size\": " + std::to_string(f.size);
+        out += ", \"picture\": ";
+        if (e.has_picture) put_json_string(out, e.picture);
+        else out += "null";
+        out += ", \"usage\": ";
+        if (f.usage != Usage::none) put_json_string(out, usage_word(f.usage));
+        else out += "null";
+        out += ", \"parent\": " + (i == 0 ? std::string("null") : std::to_string(f.parent));
+        out += ", \"first_line\": " + std::to_string(e.first_line);
+        out += ", \"last_line\": " + std::to_string(e.last_line) + "}";
+    }
+    out += "\n  ]\n}\n";
+    return out;
+}
+
+std::string list_layout(const WrittenRecord &record, LayoutFormat format, std::uint8_t code_set,
+                        std::string_view encoding, std::string &problem) {
+    if (!record.ok()) {
+        problem = "the record cannot be read back at its line " + std::to_string(record.error_line) + ": " +
+                  record.error;
+        return {};
+    }
+    RecordLayout layout = lay_out_record(record.entries);
+    if (!layout.ok()) {
+        problem = "the record cannot be laid out at its line " + std::to_string(layout.error_line) + ": " +
+                  layout.error;
+        return {};
+    }
+    if (format == LayoutFormat::text) return layout_text(layout);
+    std::optional<std::string> json = layout_json(layout, code_set, encoding);
+    if (!json) {
+        problem = "a data-name of the record is not valid text of its encoding";
+        return {};
+    }
+    return *json;
+}
+
+}  // namespace travolen::copybook

@@ -1,0 +1,33 @@
+#include "layout/name_utf8.h"
+
+#include <new>
+
+#include "platform/platform.h"
+#include "travolen.h"
+
+namespace travolen::copybook {
+
+std::optional<std::string> name_in_utf8(std::string_view name, std::uint8_t code_set) {
+    namespace p = travolen::platform;
+    const int length = static_cast<int>(name.size());
+    if (name.empty()) return std::string();
+
+    using Decode = int (*)(const char *, int, char16_t *, int);
+    Decode decode = code_set == RECCR_EUC_JP      ? p::eucjp_to_utf16
+                    : code_set == RECCR_SHIFT_JIS ? p::cp932_to_utf16
+                                                  : p::utf8_to_utf16;  // checked, so that a listing never holds invalid text
+    const int units = decode(name.data(), length, nullptr, 0);
+    // No memory to convert with says nothing about the name.
+    if (units == p::conversion_failed) throw std::bad_alloc();
+    if (units <= 0) return std::nullopt;
+    std::u16string wide(static_cast<std::size_t>(units), u'\0');
+    if (decode(name.data(), length, wide.data(), units) != units) return std::nullopt;
+
+    const int size = p::utf16_to_utf8(wide.data(), units, nullptr, 0);
+    if (size <= 0) return std::nullopt;
+    std::string out(static_cast<std::size_t>(size), '\0');
+    if (p::utf16_to_utf8(wide.data(), units, out.data(), size) != size) return std::nullopt;
+    return out;
+}
+
+}  // namespace travolen::copybook

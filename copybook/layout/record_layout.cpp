@@ -1,0 +1,124 @@
+// Laying out a record: a stack of the open groups, each with the place its
+// next child goes; a group's length is known when its last child is done.
+#include "copybook/record_layout.h"
+
+#include <cctype>
+
+namespace travolen::copybook {
+
+std::int64_t picture_bytes(std::string_view picture) {
+    std::int64_t bytes = 0;
+    std::size_t i = 0;
+    while (i < picture.size()) {
+        const char symbol = static_cast<char>(std::toupper(static_cast<unsigned char>(picture[i++])));
+        std::int64_t count = 1;
+        if (i < picture.size() && picture[i] == '(') {
+            std::size_t close = picture.find(')', i);
+            if (close == std::string_view::npos || close == i + 1 || close - i > 10) return -1;
+            count = 0;
+            for (std::size_t k = i + 1; k < close; ++k) {
+                if (picture[k] < '0' || picture[k] > '9') return -1;
+                count = count * 10 + (picture[k] - '0');
+            }
+            i = close + 1;
+        }
+        switch (symbol) {
+        case 'X':
+        case '9': bytes += count; break;
+        case 'N': bytes += 2 * count; break;
+        case 'S':
+        case 'V': break;  // no storage in display usage
+        default: return -1;
+        }
+    }
+    return bytes;
+}
+
+namespace {
+
+// An open group: its field, and where its next child goes.
+struct OpenGroup {
+    std::size_t field;
+    std::uint64_t next_offset;
+    unsigned child_level;  // the level of its children, 0 until the first one
+};
+
+bool contains_n(std::string_view picture) {
+    for (char c : picture)
+        if (c == 'N' || c == 'n') return true;
+    return false;
+}
+
+}  // namespace
+
+RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
+    RecordLayout layout;
+    auto fail = [&layout](const RecordEntry &e, std::string message) {
+        layout.error_line = e.first_line;
+        layout.error = std::move(message);
+        return layout;
+    };
+    if (entries.empty()) {
+        layout.error = "the record has no entries";
+        return layout;
+    }
+    if (entries.front().level != 1) return fail(entries.front(), "the record does not begin with a level-01 entry");
+
+    std::vector<OpenGroup> open;
+    // Closes the innermost open group: its length is what its children took.
+    auto close_group = [&]() {
+        OpenGroup g = open.back();
+        open.pop_back();
+        LayoutField &f = layout.fields[g.field];
+        f.length = g.next_offset - f.offset;
+        f.size = f.length * (f.entry->occurs == 0 ? 1 : f.entry->occurs);
+        if (!open.empty()) open.back().next_offset = f.offset + f.size;
+    };
+
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const RecordEntry &e = entries[i];
+        LayoutField f;
+        f.entry = &e;
+        if (i == 0) {
+            f.parent = 0;
+        } else {
+            if (e.level == 1) return fail(e, "a second level-01 entry in one record");
+            while (!open.empty() && layout.fields[open.back().field].entry->level >= e.level) close_group();
+            if (open.empty()) return fail(e, "a second level-01 entry in one record");
+            OpenGroup &parent = open.back();
+            const LayoutField &pf = layout.fields[parent.field];
+            if (pf.entry->has_picture)
+                return fail(e, "level " + std::to_string(e.level) + " under the elementary item " +
+                                   pf.entry->name);
+            if (parent.child_level == 0) parent.child_level = e.level;
+            if (e.level != parent.child_level)
+                return fail(e, "level " + std::to_string(e.level) + " matches no open group (its siblings are level " +
+                                   std::to_string(parent.child_level) + ")");
+            f.parent = parent.field;
+            f.offset = parent.next_offset;
+        }
+
+        if (e.has_picture) {
+            std::int64_t bytes = picture_bytes(e.picture);
+            if (bytes < 0) return fail(e, "the picture \"" + e.picture + "\" is not one this listing lays out");
+            const bool national = contains_n(e.picture);
+            if (!e.usage.empty() && e.usage != (national ? "NATIONAL" : "DISPLAY"))
+                return fail(e, "USAGE " + e.usage + " is not one this listing lays out");
+            f.usage = national ? Usage::national : Usage::display;
+            f.length = static_cast<std::uint64_t>(bytes);
+            f.size = f.length * (e.occurs == 0 ? 1 : e.occurs);
+        } else if (!e.usage.empty()) {
+            return fail(e, "USAGE on the group " + e.name + " is not one this listing lays out");
+        }
+        layout.fields.push_back(f);
+        // An elementary item also stays open, so that an entry under it is
+        // found; it has no children, so its length stays as computed.
+        open.push_back({layout.fields.size() - 1, f.offset, 0});
+        if (e.has_picture) open.back().next_offset = f.offset + f.length;
+    }
+    while (!open.empty()) close_group();
+    layout.length = layout.fields.front().size;
+    return layout;
+}
+
+}  // namespace travolen::copybook
