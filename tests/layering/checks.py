@@ -1,0 +1,34 @@
+"""The record library's folders depend downwards only (called by ctest
+through tests/support/runner.py)."""
+import re
+from pathlib import Path
+
+from runner import Failure
+
+# From the top down; a folder may include its own headers and those of any
+# folder below it.
+LAYERS = ["interface", "generate", "format", "state", "platform"]
+
+
+def downwards(o):
+    """Fails when a file of a folder of --root includes a header of a folder
+    above its own."""
+    root = Path(o.one("root"))
+    files = sorted(p for p in root.rglob("*") if p.suffix in (".h", ".cpp") and p.is_file())
+    faults = []
+    for path in files:
+        file = path.relative_to(root).as_posix()
+        folder = file.split("/")[0]
+        if folder not in LAYERS:
+            continue
+        for line in path.read_text(encoding="utf-8", errors="replace").split("\n"):
+            include = re.match(r'[ \t]*#[ \t]*include[ \t]*"([^"]*)"', line)
+            if not include:
+                continue
+            header = include.group(1)
+            target = header.split("/")[0]
+            if target in LAYERS and LAYERS.index(target) < LAYERS.index(folder):
+                faults.append(f"  {file} includes {header}: {target}/ lies above {folder}/")
+    if faults:
+        raise Failure(f"upward includes in {root}:\n" + "\n".join(faults))
+    print(f"{len(files)} files of {root} include downwards only")
