@@ -16,7 +16,11 @@ find_program(CMAKE_RC_COMPILER NAMES ${mingw_triplet}-windres)
 find_program(CMAKE_OBJDUMP NAMES ${mingw_triplet}-objdump)
 find_program(CMAKE_DLLTOOL NAMES ${mingw_triplet}-dlltool)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet})
+# Libraries for the target come from the cross compiler's tree and from the
+# project's own prefix of packages built for it (GoogleTest: see
+# scripts/install-deps.sh --windows); the host's are never seen.
+get_filename_component(project_root ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet} ${project_root}/build/deps/${mingw_triplet})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

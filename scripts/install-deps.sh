@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks to build and test the project.
 #   scripts/install-deps.sh            native build, tests, cobc check
-#   scripts/install-deps.sh --windows  also the i686 cross compiler and Wine
+#   scripts/install-deps.sh --windows  also the i686 cross compiler, Wine, and
+#                                      GoogleTest built for i686 Windows
 # As root it installs with apt-get; otherwise it names the packages to install.
 set -euo pipefail
 
@@ -53,4 +54,32 @@ make_locale() { # name charmap
 have_locale ja_jp.utf8 || make_locale ja_JP.UTF-8 UTF-8
 have_locale ja_jp.sjis || make_locale ja_JP.SJIS SHIFT_JIS
 have_locale ja_jp.eucjp || make_locale ja_JP.eucJP EUC-JP
+
+# Debian packages GoogleTest for the host only, and its sources. The cross
+# build finds it as a package like any other: built once from those sources
+# with the project's toolchain and installed into build/deps/i686-w64-mingw32,
+# which the toolchain searches as a root of its own. The header-only JSON
+# library is installed there too, so that the cross build never puts the
+# host's /usr/include on its include path.
+if [ "$windows" = 1 ]; then
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  prefix=$root/build/deps/i686-w64-mingw32
+  if [ ! -f "$prefix/include/nlohmann/json.hpp" ]; then
+    mkdir -p "$prefix/include"
+    cp -R /usr/include/nlohmann "$prefix/include/"
+  fi
+  if [ ! -f "$prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    work=$root/build/deps/googletest-i686
+    log=$root/build/deps/googletest-i686.log
+    mkdir -p "$root/build/deps"
+    if ! { cmake -S /usr/src/googletest -B "$work" -G Ninja \
+             -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake" -DCMAKE_BUILD_TYPE=Release \
+             -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$prefix" &&
+           cmake --build "$work" && cmake --install "$work"; } >"$log" 2>&1; then
+      cat "$log" >&2
+      echo "install-deps: GoogleTest for i686 Windows could not be built (log above, also in $log)" >&2
+      exit 1
+    fi
+  fi
+fi
 exit 0

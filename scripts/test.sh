@@ -9,19 +9,17 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh --windows
 
-jobs=$(nproc)
+# Each workflow preset configures, builds and tests; ctest runs as many
+# tests at once as there are processors.
+export CTEST_PARALLEL_LEVEL=$(nproc)
 for preset in release debug-asan; do
   echo "== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  cmake --workflow --preset "$preset"
 done
 
 # Eight threads converting at once, under ThreadSanitizer.
 echo "== tsan"
-cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target thread_test
-ctest --preset tsan
+cmake --workflow --preset tsan
 
 # Each fuzz target for 30 seconds, both at once.
 bash scripts/fuzz.sh -t 30
