@@ -6,7 +6,7 @@
 // received at that moment.
 //
 //     auto &form = services_double::reset();
-//     form.header.attr_flags = 0x08;
+//     form.header.attr_flags = HEADER_ATTR_PRESENT;
 //     form.record_name = services_double::counted_national(u"受注");
 //     form.items = {services_double::item(1, 1, 7, "CUSTNO").decimals(2)};
 //     form.returns(services_double::call::frmditm, 3, -8);   // the 3rd c_frmditm

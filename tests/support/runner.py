@@ -97,7 +97,9 @@ def must_run(command, cwd=None, env=None):
 def matches(pattern, data):
     """Whether the regular expression pattern (text) occurs in data (bytes).
     "." matches a newline too, and a pattern that must end the text says so
-    with \\Z."""
+    with \\Z. A Windows program ends its messages' lines with CR LF; the
+    patterns are written with \\n."""
+    data = data.replace(b"\r\n", b"\n")
     return re.search(pattern.encode("utf-8", "surrogateescape"), data, re.DOTALL) is not None
 
 

@@ -88,9 +88,9 @@ TEST(control_block_layout, a_conversion_through_raw_offsets) {
     const layout &l = native_layout();
     counting_heap::reset();
     sd::script &form = sd::reset();
-    form.header.attr_flags = 0x88;   // form_flag, three attribute bytes
-    form.header.name_flags = 0x80;   // data-names from the form
-    form.header.name_format = 0x80;  // plain single-byte names
+    form.header.attr_flags = HEADER_FORM_FLAG | HEADER_ATTR_PRESENT;
+    form.header.name_flags = HEADER_FORM_NAMES;
+    form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
     form.record_name = sd::plain_single("ORDER");
     form.items = {sd::item(1, sd::alphanumeric, 5, "CUSTNO")};
 

@@ -11,7 +11,7 @@ using sd::item;
 class attribute_entry : public form_test {
 protected:
     attribute_entry() {
-        form.header.attr_flags = 0x08;
+        form.header.attr_flags = HEADER_ATTR_PRESENT;
         ctl.attr_names = 1;
     }
 };
@@ -19,7 +19,7 @@ protected:
 TEST_F(attribute_entry, named_entries_ahead_of_the_item) {
     for (uint8_t long_lines : {0, 1}) {
         sd::reset();
-        form.header.attr_flags = 0x08;
+        form.header.attr_flags = HEADER_ATTR_PRESENT;
         form.items = {item(1, sd::alphanumeric, 10, "CUSTNO")};
         ctl.long_lines = long_lines;
         auto make = long_lines ? long_line : fixed;
@@ -67,8 +67,8 @@ TEST_F(attribute_entry, national_suffixes_of_each_code_set) {
     };
     for (const row &r : rows) {
         sd::reset();
-        form.header.attr_flags = 0x08;
-        form.header.name_format = 0x01;
+        form.header.attr_flags = HEADER_ATTR_PRESENT;
+        form.header.name_format = NAME_FORMAT_COUNTED;
         // The name 漢: UTF-16 for every code set but 4, where the services
         // deliver Shift_JIS.
         form.items = {item(1, sd::alphanumeric, 1, "K")
@@ -89,7 +89,7 @@ TEST_F(attribute_entry, national_suffixes_of_each_code_set) {
 TEST_F(attribute_entry, code_set_without_national_text_gives_no_suffix) {
     // With code set 7 the name arrives as UTF-8 and is written in two-byte
     // units; no national suffix follows it.
-    form.header.name_format = 0x01;
+    form.header.name_format = NAME_FORMAT_COUNTED;
     form.items = {item(1, sd::alphanumeric, 1, "K").name(sd::counted_national(u"漢漢"))};
     ctl.code_set = 7;
     ctl.national_names = 1;
@@ -109,8 +109,8 @@ TEST_F(attribute_entry, clause_moves_when_the_name_reaches_column_52) {
     for (uint8_t long_lines : {0, 1}) {
         for (const row &r : rows) {
             sd::reset();
-            form.header.attr_flags = 0x08;
-            form.header.name_format = 0x80;
+            form.header.attr_flags = HEADER_ATTR_PRESENT;
+            form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
             std::string name(static_cast<size_t>(r.name_length), 'N');
             form.items = {item(1, sd::alphanumeric, 1, "ID").name(sd::plain_single(name))};
             ctl.national_names = 1;
@@ -135,7 +135,7 @@ TEST_F(attribute_entry, clause_moves_when_the_name_reaches_column_52) {
 TEST_F(attribute_entry, occurs_wrapper_around_attributes_and_item) {
     for (uint8_t long_lines : {0, 1}) {
         sd::reset();
-        form.header.attr_flags = 0x08;
+        form.header.attr_flags = HEADER_ATTR_PRESENT;
         form.items = {item(1, sd::group, 0, "GRP"), item(2, sd::alphanumeric, 2, "CODE").occurs(5),
                       item(2, sd::alphanumeric, 1, "NEXT"), item(1, sd::alphanumeric, 1, "LAST").occurs(1)};
         ctl.attr_names = 0;
@@ -174,7 +174,7 @@ TEST_F(attribute_entry, named_entries_inside_a_wrapper) {
 TEST_F(attribute_entry, plans_by_item_kind) {
     form.items = {item(1, sd::alphanumeric, 2, "CODE").occurs(5), item(1, sd::group, 0, "GRP").occurs(2),
                   item(2, sd::filler, 4, "XX")};
-    form.header.attr_flags = 0x04 | 0x08;  // attribute bytes, but none written
+    form.header.attr_flags = HEADER_ATTR_SUPPRESSED | HEADER_ATTR_PRESENT;  // attribute bytes, but none written
     std::vector<std::string> suppressed = {
         fixed({{12, "02"}, {16, "CODE"}, {32, "PIC"}, {36, "X(2)"}, {60, "OCCURS"}, {67, "5."}}),
         fixed({{12, "02"}, {16, "GRP"}, {60, "OCCURS"}, {67, "2."}}),
@@ -184,7 +184,7 @@ TEST_F(attribute_entry, plans_by_item_kind) {
     close();
 
     sd::reset();
-    form.header.attr_flags = 0x08;
+    form.header.attr_flags = HEADER_ATTR_PRESENT;
     form.items = {item(1, sd::group, 0, "GRP").occurs(2), item(2, sd::filler, 4, "XX")};
     std::vector<std::string> planned = {
         fixed({{12, "02"}, {16, "GRP"}, {60, "OCCURS"}, {67, "2."}}),

@@ -42,7 +42,7 @@ protected:
 TEST_F(data_name, prefix_in_front_and_continued_name) {
     for (uint8_t long_lines : {0, 1}) {
         sd::reset();
-        form.header.name_format = 0x80;
+        form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
         nest(8);
         form.items.push_back(item(9, sd::group, 0, "ID").name(sd::plain_single("ORDER-ENTRY-CUSTOMER-ADDRESS-1")));
         ctl.national_names = 1;
@@ -65,7 +65,7 @@ TEST_F(data_name, prefix_in_front_and_continued_name) {
 TEST_F(data_name, shift_jis_name_with_full_width_space_and_suffix) {
     for (uint8_t long_lines : {0, 1}) {
         sd::reset();
-        form.header.attr_flags = 0x08;
+        form.header.attr_flags = HEADER_ATTR_PRESENT;
         nest(3);
         form.items.push_back(item(4, sd::alphanumeric, 1, "CUSTNO").name(hex("8CDA 8B71 8140 8E81 96BC 0000")));
         ctl.code_set = RECCR_SHIFT_JIS;
@@ -91,7 +91,7 @@ TEST_F(data_name, shift_jis_name_with_full_width_space_and_suffix) {
 TEST_F(data_name, euc_jp_national_prefix_behind) {
     for (uint8_t long_lines : {0, 1}) {
         sd::reset();
-        form.header.name_format = 0x01;
+        form.header.name_format = NAME_FORMAT_COUNTED;
         nest(7);
         form.items.push_back(item(8, sd::group, 0, "ID").name(sd::counted_national(std::u16string(25, u'漢'))));
         ctl.code_set = RECCR_EUC_JP;
@@ -136,7 +136,7 @@ TEST(data_name_direct, euc_jp_three_byte_character_moves_whole) {
 // UTF-8 with a national prefix in front; and a name of eighteen characters
 // whose last one goes to the next line.
 TEST_F(data_name, utf8_prefix_in_front_and_continued_name) {
-    form.header.name_format = 0x01;
+    form.header.name_format = NAME_FORMAT_COUNTED;
     nest(3);
     form.items.push_back(item(4, sd::group, 0, "ID").name(sd::counted_national(u"顧客")));
     ctl.national_names = 1;
@@ -147,7 +147,7 @@ TEST_F(data_name, utf8_prefix_in_front_and_continued_name) {
     close();
 
     sd::reset();
-    form.header.name_format = 0x01;
+    form.header.name_format = NAME_FORMAT_COUNTED;
     nest(4);
     form.items.push_back(item(5, sd::group, 0, "ID").name(sd::counted_national(std::u16string(18, u'顧'))));
     ctl.prefix_len = 0;
@@ -185,8 +185,8 @@ TEST_F(data_name, kind_mismatch_is_reported_once) {
 
 // A single-byte name that the form gives is written, not the item id.
 TEST_F(data_name, single_byte_form_name_with_suffix) {
-    form.header.attr_flags = 0x08;
-    form.header.name_format = 0x80;
+    form.header.attr_flags = HEADER_ATTR_PRESENT;
+    form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
     nest(3);
     form.items.push_back(item(4, sd::alphanumeric, 1, "ID0001").name(sd::plain_single("CUSTNO")));
     ctl.national_names = 1;

@@ -43,7 +43,7 @@ TEST_F(item_entry, short_layout_columns) {
 TEST_F(item_entry, long_layout_columns_in_both_line_modes) {
     for (uint8_t long_lines : {0, 1}) {
         sd::reset();
-        form.header.name_format = 0x80;
+        form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
         form.items = {item(1, sd::alphanumeric, 10).name(sd::plain_single("CUSTNO")),
                       item(1, sd::alphanumeric, 4).name(sd::plain_single("CODE")).occurs(12),
                       item(1, sd::group, 0).name(sd::plain_single("GRUP"))};
@@ -87,7 +87,7 @@ TEST_F(item_entry, pictures) {
 TEST_F(item_entry, picture_moves_when_the_name_reaches_its_column) {
     // Long-name layout at level 5: the data-name starts in column 19, so a
     // 5-byte name ends in 23 and a 6-byte one in 24.
-    form.header.name_format = 0x80;
+    form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
     form.items = {item(1, sd::group, 0).name(sd::plain_single("G1")),
                   item(2, sd::group, 0).name(sd::plain_single("G2")),
                   item(3, sd::group, 0).name(sd::plain_single("G3")),
@@ -116,7 +116,7 @@ TEST_F(item_entry, short_layout_keeps_the_picture_on_the_line_at_the_deepest_col
 TEST_F(item_entry, national_name_takes_its_own_line) {
     for (uint8_t long_lines : {0, 1}) {
         sd::reset();
-        form.header.name_format = 0x01;
+        form.header.name_format = NAME_FORMAT_COUNTED;
         form.items = {item(1, sd::national, 10).name(sd::counted_national(u"顧客")).occurs(3),
                       item(1, sd::group, 0).name(sd::counted_national(u"顧客"))};
         fresh_control_block();
@@ -146,7 +146,7 @@ TEST_F(item_entry, occurs_of_a_national_group_follows_on_the_next_line) {
     for (uint8_t long_lines : {0, 1}) {
         for (const row &r : rows) {
             sd::reset();
-            form.header.name_format = 0x01;
+            form.header.name_format = NAME_FORMAT_COUNTED;
             std::u16string name(static_cast<size_t>(r.characters), u'顧');
             form.items = {r.split_national ? item(1, sd::national, 8).name(sd::counted_national(name)).occurs(4)
                                            : item(1, sd::group, 0).name(sd::counted_national(name)).occurs(4)};
@@ -172,7 +172,7 @@ TEST_F(item_entry, occurs_of_a_national_group_follows_on_the_next_line) {
 // The period of a group whose data-name ends in column 72 goes to the next
 // line, at the data-name's column.
 TEST_F(item_entry, period_past_column_72_moves_to_the_name_column) {
-    form.header.name_format = 0x80;
+    form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
     std::string name(48, 'N');
     form.items = {item(1, sd::group, 0).name(sd::plain_single(name))};
     ctl.national_names = 1;
@@ -191,7 +191,7 @@ TEST_F(item_entry, occurs_moves_when_the_name_reaches_its_column) {
     const row rows[] = {{43, false}, {44, true}, {48, true}};
     for (const row &r : rows) {
         sd::reset();
-        form.header.name_format = 0x80;
+        form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
         std::string name(static_cast<size_t>(r.name_length), 'N');
         form.items = {item(1, sd::group, 0).name(sd::plain_single(name)).occurs(7)};
         ctl.national_names = 1;
@@ -230,7 +230,7 @@ TEST_F(item_entry, national_pair) {
 // Under form names the FILLER child of a national name's pair also has its
 // picture on a line of its own.
 TEST_F(item_entry, national_pair_of_a_national_name) {
-    form.header.name_format = 0x01;
+    form.header.name_format = NAME_FORMAT_COUNTED;
     form.items = {item(1, sd::national, 10).name(sd::counted_national(u"顧客"))};
     ctl.national_names = 1;
     ctl.split_national = 1;

@@ -23,7 +23,7 @@ class delivery : public form_test {};
 TEST_F(delivery, lines_of_one_entry_over_consecutive_requests) {
     for (uint8_t long_lines : {0, 1}) {
         sd::reset();
-        form.header.name_format = 0x80;
+        form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
         form.items = {item(1, sd::alphanumeric, 3).name(sd::plain_single(std::string(48, 'N'))),
                       item(1, sd::alphanumeric, 1).name(sd::plain_single("B"))};
         ctl.national_names = 1;
@@ -133,17 +133,17 @@ TEST(delivery_direct, long_slot_without_nul_stays_within_its_slot) {
 TEST_F(delivery, no_allocation_while_lines_are_generated) {
     struct row { const char *what; uint8_t code_set; uint8_t name_format; bool conversions; };
     const row rows[] = {
-        {"Shift_JIS names taken as delivered", RECCR_SHIFT_JIS, 0x00, false},
-        {"single-byte names", RECCR_UTF8_BE, 0x80, false},
-        {"national names converted", RECCR_UTF8_LE, 0x01, true},
+        {"Shift_JIS names taken as delivered", RECCR_SHIFT_JIS, NAME_FORMAT_NATIONAL, false},
+        {"single-byte names", RECCR_UTF8_BE, NAME_FORMAT_SINGLE_BYTE, false},
+        {"national names converted", RECCR_UTF8_LE, NAME_FORMAT_COUNTED, true},
     };
     for (const row &r : rows) {
         sd::reset();
-        form.header.attr_flags = 0x08;
+        form.header.attr_flags = HEADER_ATTR_PRESENT;
         form.header.name_format = r.name_format;
         std::string name = r.code_set == RECCR_SHIFT_JIS ? hex("8CDA 8B71 0000")
-                           : r.name_format == 0x80   ? sd::plain_single("NAME")
-                                                     : sd::counted_national(u"顧客");
+                           : r.name_format == NAME_FORMAT_SINGLE_BYTE ? sd::plain_single("NAME")
+                                                                      : sd::counted_national(u"顧客");
         form.items = {item(1, sd::group, 0, "G").name(name),
                       item(2, sd::national, 8, "N").name(name).occurs(3),
                       item(2, sd::numeric, 5, "Z").name(name).decimals(2).is_signed()};

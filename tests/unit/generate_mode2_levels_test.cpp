@@ -53,7 +53,7 @@ TEST_F(mode2_levels, skipped_items_do_not_shape_the_levels_of_the_kept_ones) {
     for (const leading_case &c : cases) {
         close();
         sd::reset();
-        form.header.mode_flags = 0x40;
+        form.header.mode_flags = HEADER_MODE2;
         form.header.first_position = c.first_position;
         for (const auto &e : c.items)
             form.items.push_back(item(e.raw_level, sd::alphanumeric, e.length, e.id).type(0x02).position(e.position));
@@ -83,7 +83,7 @@ TEST_F(mode2_levels, a_failure_that_ends_the_record_is_final) {
     for (const row &r : rows) {
         close();
         sd::reset();
-        if (r.mode2) form.header.mode_flags = 0x40;
+        if (r.mode2) form.header.mode_flags = HEADER_MODE2;
         form.header.first_position = 5;
         for (auto [raw, position] : r.items)
             form.items.push_back(item(raw, sd::alphanumeric, 2, "I").type(0x02).position(position));

@@ -38,7 +38,7 @@ protected:
         case 3: {
             std::u16string text(static_cast<size_t>(pick(0, 40)), u' ');
             for (char16_t &c : text) c = static_cast<char16_t>(chance(10) ? pick(0xD800, 0xDFFF) : pick(0x3000, 0x9FFF));
-            return name_format == 0x00 ? sd::plain_national(text) : sd::counted_national(text);
+            return name_format == NAME_FORMAT_NATIONAL ? sd::plain_national(text) : sd::counted_national(text);
         }
         default: return random_bytes(93, true);
         }
@@ -46,11 +46,11 @@ protected:
 
     void script_form() {
         sd::reset();
-        static const uint8_t formats[] = {0x00, 0x80, 0x01, 0x05};
+        static const uint8_t formats[] = {NAME_FORMAT_NATIONAL, NAME_FORMAT_SINGLE_BYTE, NAME_FORMAT_COUNTED, 0x05};
         uint8_t name_format = formats[pick(0, 3)];
         form.header.name_format = name_format;
         form.header.attr_flags = static_cast<uint8_t>(pick(0, 255));
-        form.header.mode_flags = chance(30) ? 0x40 : 0;
+        form.header.mode_flags = chance(30) ? HEADER_MODE2 : 0;
         form.header.first_position = static_cast<uint8_t>(chance(70) ? 0 : pick(0, 6));
         form.record_name = random_name(name_format);
         int count = pick(0, 30);

@@ -124,11 +124,11 @@ TEST_F(record_entry, long_line_is_delivered_up_to_its_period) {
 TEST_F(record_entry, named_by_the_form_under_national_names) {
     struct row { const char *what; uint8_t national_names; uint8_t name_format; std::string record; std::string name; };
     const row rows[] = {
-        {"national record name", 1, 0x01, sd::counted_national(u"受注"), hex("E58F97 E6B3A8") + "."},
-        {"plain national record name", 1, 0x00, sd::plain_national(u"受注"), hex("E58F97 E6B3A8") + "."},
-        {"single-byte record name", 1, 0x80, sd::plain_single("ORDREC"), "ORDREC."},
-        {"no record name", 1, 0x01, "", "ORDER."},
-        {"form names not asked for", 0, 0x01, sd::counted_national(u"受注"), "ORDER."},
+        {"national record name", 1, NAME_FORMAT_COUNTED, sd::counted_national(u"受注"), hex("E58F97 E6B3A8") + "."},
+        {"plain national record name", 1, NAME_FORMAT_NATIONAL, sd::plain_national(u"受注"), hex("E58F97 E6B3A8") + "."},
+        {"single-byte record name", 1, NAME_FORMAT_SINGLE_BYTE, sd::plain_single("ORDREC"), "ORDREC."},
+        {"no record name", 1, NAME_FORMAT_COUNTED, "", "ORDER."},
+        {"form names not asked for", 0, NAME_FORMAT_COUNTED, sd::counted_national(u"受注"), "ORDER."},
     };
     for (const row &r : rows) {
         sd::reset();
@@ -251,12 +251,12 @@ TEST_F(record_entry, longest_entry_fits_the_page) {
 TEST_F(record_entry, retried_after_a_failed_first_item_keeps_the_record_name) {
     struct row { const char *what; uint8_t mode_flags; int failing_read; };
     const row rows[] = {
-        {"the first read fails", 0x00, 1},
-        {"an item passed over, then a read fails", 0x40, 2},
+        {"the first read fails", 0, 1},
+        {"an item passed over, then a read fails", HEADER_MODE2, 2},
     };
     for (const row &r : rows) {
         sd::reset();
-        form.header.name_format = 0x01;
+        form.header.name_format = NAME_FORMAT_COUNTED;
         form.header.mode_flags = r.mode_flags;
         form.record_name = sd::counted_national(u"受注");
         form.items = {item(1, sd::alphanumeric, 1, "SKIP").type(0x41).name(sd::counted_national(u"漢")),

@@ -91,7 +91,7 @@ TEST_F(walk, mode2_filter) {
     };
     for (const row &r : rows) {
         sd::reset();
-        form.header.mode_flags = 0x40;
+        form.header.mode_flags = HEADER_MODE2;
         form.items = {item(1, sd::alphanumeric, 1, "FIRST").type(0x02).field_len(1),
                       item(1, sd::alphanumeric, 99, "ITEM").type(r.type).type_detail(r.type_detail).field_len(4)};
         std::vector<std::string> lines = item_lines();
@@ -105,7 +105,7 @@ TEST_F(walk, mode2_filter) {
 }
 
 TEST_F(walk, mode1_only_reads_in_mode_1) {
-    form.header.mode_flags = 0x40;
+    form.header.mode_flags = HEADER_MODE2;
     form.items = {item(1, sd::numeric, 3, "ITEM").type(0x41).field_len(9)};
     ctl.mode1_only = 1;
     EXPECT_EQ(item_lines(), std::vector<std::string>{fixed({{12, "02"}, {16, "ITEM"}, {32, "PIC"}, {36, "9(3)."}})});
@@ -116,7 +116,7 @@ TEST_F(walk, mode1_only_reads_in_mode_1) {
 
 // Retrieval mode 2 drops the items ahead of the form's first position.
 TEST_F(walk, mode2_skips_leading_items) {
-    form.header.mode_flags = 0x40;
+    form.header.mode_flags = HEADER_MODE2;
     form.header.first_position = 5;
     for (uint16_t position : {1, 3, 5, 7}) {
         std::string id = "P" + std::to_string(position);
@@ -148,7 +148,7 @@ TEST_F(walk, mode2_skipping_every_item_leaves_no_record) {
     };
     for (const row &r : rows) {
         sd::reset();
-        form.header.mode_flags = 0x40;
+        form.header.mode_flags = HEADER_MODE2;
         form.header.first_position = 5;
         for (auto [raw, position] : r.items) {
             std::string id = "I" + std::to_string(form.items.size() + 1);
@@ -167,8 +167,8 @@ TEST_F(walk, mode2_skipping_every_item_leaves_no_record) {
 // walk must not take that for the level of the first item and lower it,
 // which would close the record and start a second one.
 TEST_F(walk, mode2_wrapper_keeps_its_level) {
-    form.header.mode_flags = 0x40;
-    form.header.attr_flags = 0x08;
+    form.header.mode_flags = HEADER_MODE2;
+    form.header.attr_flags = HEADER_ATTR_PRESENT;
     form.items = {item(1, sd::alphanumeric, 2, "REP").type(0x02).field_len(2).occurs(4),
                   item(1, sd::alphanumeric, 1, "NEXT").type(0x02).field_len(1)};
     outcome o = convert();
@@ -187,8 +187,8 @@ TEST_F(walk, mode2_wrapper_keeps_its_level) {
 // A dropped leading item that would have been wrapped leaves no wrapper
 // behind for the item that follows it.
 TEST_F(walk, dropped_item_leaves_no_wrapper_behind) {
-    form.header.mode_flags = 0x40;
-    form.header.attr_flags = 0x08;
+    form.header.mode_flags = HEADER_MODE2;
+    form.header.attr_flags = HEADER_ATTR_PRESENT;
     form.header.first_position = 2;
     form.items = {item(1, sd::alphanumeric, 2, "REP").type(0x02).field_len(2).occurs(4).position(1),
                   item(1, sd::alphanumeric, 1, "KEPT").type(0x02).field_len(1).position(2)};
@@ -242,8 +242,8 @@ TEST_F(walk, attribute_entries_of_an_item_without_a_data_name) {
     };
     for (const row &r : rows) {
         sd::reset();
-        form.header.attr_flags = 0x08;
-        form.header.name_format = 0x01;
+        form.header.attr_flags = HEADER_ATTR_PRESENT;
+        form.header.name_format = NAME_FORMAT_COUNTED;
         form.items = {item(1, r.data_class, 3, r.id).name(r.form_name)};
         ctl.attr_names = 1;
         ctl.national_names = r.national_names;
@@ -294,7 +294,7 @@ TEST_F(walk, national_names_cut_at_a_character_boundary) {
     // of 255 is bounded by the 97 bytes behind the length and flag, and the
     // 49th two-byte character, cut by that bound, is dropped.
     sd::reset();
-    form.header.name_format = 0x01;
+    form.header.name_format = NAME_FORMAT_COUNTED;
     std::string raw = hex("FF 00");
     for (int i = 0; i < 60; ++i) raw += hex("8ABF");
     form.items = {item(1, sd::group, 0, "G").name(raw)};

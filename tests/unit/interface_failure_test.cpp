@@ -52,8 +52,8 @@ TEST_F(open_failure, each_failing_service_result_reports_its_detail_and_frees_th
     for (const service_case &c : open_failures) {
         SCOPED_TRACE(std::string(services_double::call_name(c.fn)) + " returns " + std::to_string(c.result));
         services_double::reset().returns(c.fn, c.result);
-        services_double::form().header.attr_flags = 0x88;
-        services_double::form().header.name_flags = 0x80;
+        services_double::form().header.attr_flags = HEADER_FORM_FLAG | HEADER_ATTR_PRESENT;
+        services_double::form().header.name_flags = HEADER_FORM_NAMES;
         counting_heap::reset();
         // Outputs that only a successful open writes.
         ctl.attr_size = 77;

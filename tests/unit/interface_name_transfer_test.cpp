@@ -35,31 +35,31 @@ class name_layouts : public form_fixture {};
 TEST_F(name_layouts, the_record_name_is_moved_by_its_layout) {
     const layout_case cases[] = {
         // U+4E00 begins with a zero byte (00 4E); only a zero unit ends the name.
-        {"plain national", 6, 0x00, plain_national(u"\u4E00\u4E8C"), std::string("\xE4\xB8\x80\xE4\xBA\x8C\0", 7)},
-        {"plain national, code set 5", 5, 0x00, plain_national(u"\u4E00"), std::string("\xE4\xB8\x80\0", 4)},
-        {"plain national, surrogate pair", 6, 0x00, plain_national(u"\U0001F600"), std::string("\xF0\x9F\x98\x80\0", 5)},
+        {"plain national", 6, NAME_FORMAT_NATIONAL, plain_national(u"\u4E00\u4E8C"), std::string("\xE4\xB8\x80\xE4\xBA\x8C\0", 7)},
+        {"plain national, code set 5", 5, NAME_FORMAT_NATIONAL, plain_national(u"\u4E00"), std::string("\xE4\xB8\x80\0", 4)},
+        {"plain national, surrogate pair", 6, NAME_FORMAT_NATIONAL, plain_national(u"\U0001F600"), std::string("\xF0\x9F\x98\x80\0", 5)},
         // A lone high surrogate becomes U+FFFD; the unit after it is kept.
-        {"plain national, lone surrogate", 6, 0x00, plain_national(std::u16string{char16_t(0xD83D), u'A'}),
+        {"plain national, lone surrogate", 6, NAME_FORMAT_NATIONAL, plain_national(std::u16string{char16_t(0xD83D), u'A'}),
          std::string("\xEF\xBF\xBD" "A\0", 5)},
-        {"plain national, empty", 6, 0x00, "", std::string("\0", 1)},
-        {"plain single-byte", 6, 0x80, plain_single("CUST-NAME"), std::string("CUST-NAME\0", 10)},
+        {"plain national, empty", 6, NAME_FORMAT_NATIONAL, "", std::string("\0", 1)},
+        {"plain single-byte", 6, NAME_FORMAT_SINGLE_BYTE, plain_single("CUST-NAME"), std::string("CUST-NAME\0", 10)},
         // Two hiragana: L = 4 bytes of UTF-16 become 6 bytes of UTF-8.
-        {"counted national", 6, 0x01, counted_national(u"\u3042\u3044"),
+        {"counted national", 6, NAME_FORMAT_COUNTED, counted_national(u"\u3042\u3044"),
          std::string("\x06\x00\xE3\x81\x82\xE3\x81\x84", 8)},
         {"counted, any other format byte", 6, 0x41, counted_national(u"\u3042"), std::string("\x03\x00\xE3\x81\x82", 5)},
-        {"counted single-byte", 6, 0x01, counted_single("AB"), std::string("\x02\x01" "AB", 4)},
-        {"counted, length 0", 6, 0x01, std::string("\x00\x05\x07", 3), std::string("\x00\x05\x07", 3)},
+        {"counted single-byte", 6, NAME_FORMAT_COUNTED, counted_single("AB"), std::string("\x02\x01" "AB", 4)},
+        {"counted, length 0", 6, NAME_FORMAT_COUNTED, std::string("\x00\x05\x07", 3), std::string("\x00\x05\x07", 3)},
         // An odd length leaves the last byte out.
-        {"counted, odd length", 6, 0x01, std::string("\x05\x00" "A\0B\0C", 7), std::string("\x02\x00" "AB", 4)},
+        {"counted, odd length", 6, NAME_FORMAT_COUNTED, std::string("\x05\x00" "A\0B\0C", 7), std::string("\x02\x00" "AB", 4)},
         // Code set 3 gets EUC-JP; the full-width hyphen is A1 DD.
-        {"plain national, EUC-JP", 3, 0x00, plain_national(u"\uFF0D\u3042"), std::string("\xA1\xDD\xA4\xA2\0", 5)},
-        {"counted national, EUC-JP", 3, 0x01, counted_national(u"\uFF0D\u3042"),
+        {"plain national, EUC-JP", 3, NAME_FORMAT_NATIONAL, plain_national(u"\uFF0D\u3042"), std::string("\xA1\xDD\xA4\xA2\0", 5)},
+        {"counted national, EUC-JP", 3, NAME_FORMAT_COUNTED, counted_national(u"\uFF0D\u3042"),
          std::string("\x04\x00\xA1\xDD\xA4\xA2", 6)},
-        {"counted single-byte, EUC-JP", 3, 0x01, counted_single("AB"), std::string("\x02\x01" "AB", 4)},
+        {"counted single-byte, EUC-JP", 3, NAME_FORMAT_COUNTED, counted_single("AB"), std::string("\x02\x01" "AB", 4)},
         // Code set 4: written straight into the name store, taken unchanged.
-        {"plain national, Shift_JIS", 4, 0x00, std::string("\x8E\xF3\x92\x8D\0\0", 6),
+        {"plain national, Shift_JIS", 4, NAME_FORMAT_NATIONAL, std::string("\x8E\xF3\x92\x8D\0\0", 6),
          std::string("\x8E\xF3\x92\x8D\0\0", 6)},
-        {"counted national, Shift_JIS", 4, 0x01, std::string("\x04\x00\x8E\xF3\x92\x8D", 6),
+        {"counted national, Shift_JIS", 4, NAME_FORMAT_COUNTED, std::string("\x04\x00\x8E\xF3\x92\x8D", 6),
          std::string("\x04\x00\x8E\xF3\x92\x8D", 6)},
     };
     for (const layout_case &c : cases) {
@@ -76,7 +76,7 @@ TEST_F(name_layouts, the_record_name_is_moved_by_its_layout) {
 }
 
 TEST_F(name_layouts, an_empty_name_on_a_reused_block_empties_the_store) {
-    form.header.name_format = 0x00;
+    form.header.name_format = NAME_FORMAT_NATIONAL;
     form.record_name = plain_national(u"AB");
     ASSERT_EQ(open(), 0);
     const auto *work = static_cast<const travolen::reccr_work *>(ctl.work);
@@ -111,14 +111,14 @@ const std::string hiragana_a = "\xE3\x81\x82";  // U+3042 in UTF-8
 TEST_F(long_names, plain_national_is_cut_at_a_character_and_keeps_its_nul) {
     // 46 characters fill the whole buffer without a terminator: 138 UTF-8
     // bytes, of which 32 whole characters (96 bytes) fit before the NUL.
-    deliver(6, 0x00, services_double::utf16le(std::u16string(46, u'\u3042')));
+    deliver(6, NAME_FORMAT_NATIONAL, services_double::utf16le(std::u16string(46, u'\u3042')));
     EXPECT_EQ(store(97), repeat(hiragana_a, 32) + std::string(1, '\0'));
     EXPECT_EQ(work->name_store[97], 0x55);
     EXPECT_EQ(work->name_store[98], 0x55);
 }
 
 TEST_F(long_names, plain_national_in_euc_jp_fits_whole) {
-    deliver(3, 0x00, services_double::utf16le(std::u16string(46, u'\u3042')));
+    deliver(3, NAME_FORMAT_NATIONAL, services_double::utf16le(std::u16string(46, u'\u3042')));
     EXPECT_EQ(store(93), repeat("\xA4\xA2", 46) + std::string(1, '\0'));
 }
 
@@ -138,7 +138,7 @@ TEST_F(long_names, counted_national_keeps_its_length_byte_right) {
     };
     for (const counted_case &c : cases) {
         SCOPED_TRACE(c.what);
-        deliver(6, 0x01, counted_national(c.text));
+        deliver(6, NAME_FORMAT_COUNTED, counted_national(c.text));
         EXPECT_EQ(static_cast<unsigned char>(work->name_store[0]), c.kept);
         EXPECT_EQ(work->name_store[1], 0);
         // Three-byte characters, and a four-byte one when the count says so.
@@ -155,20 +155,20 @@ TEST_F(long_names, counted_national_keeps_its_length_byte_right) {
 TEST_F(long_names, a_declared_length_past_the_buffer_is_bounded_by_it) {
     // Length byte 200 with single-byte text: only the 91 bytes of text that
     // the buffer holds are taken, and the length byte says so.
-    deliver(6, 0x01, std::string("\xC8\x01", 2) + std::string(91, 'A'));
+    deliver(6, NAME_FORMAT_COUNTED, std::string("\xC8\x01", 2) + std::string(91, 'A'));
     EXPECT_EQ(static_cast<unsigned char>(work->name_store[0]), 91);
     EXPECT_EQ(store(93).substr(2), std::string(91, 'A'));
 
-    deliver(6, 0x01, std::string("\xC8\x00", 2) + services_double::utf16le(std::u16string(45, u'B')) + "B");
+    deliver(6, NAME_FORMAT_COUNTED, std::string("\xC8\x00", 2) + services_double::utf16le(std::u16string(45, u'B')) + "B");
     EXPECT_EQ(static_cast<unsigned char>(work->name_store[0]), 45);
     EXPECT_EQ(store(47).substr(2), std::string(45, 'B'));
 }
 
 TEST_F(long_names, plain_names_without_a_terminator_end_at_the_buffer) {
-    deliver(6, 0x80, std::string(93, 'B'));
+    deliver(6, NAME_FORMAT_SINGLE_BYTE, std::string(93, 'B'));
     EXPECT_EQ(store(94), std::string(93, 'B') + std::string(1, '\0'));
 
-    deliver(6, 0x00, services_double::utf16le(std::u16string(46, u'A')) + "Z");
+    deliver(6, NAME_FORMAT_NATIONAL, services_double::utf16le(std::u16string(46, u'A')) + "Z");
     EXPECT_EQ(store(47), std::string(46, 'A') + std::string(1, '\0'));
 }
 
