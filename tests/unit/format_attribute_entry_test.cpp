@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/form_fixture.h"
+#include "support/line_modes.h"
 
 namespace generate_test {
 namespace {
@@ -16,43 +17,44 @@ protected:
     }
 };
 
-TEST_F(attribute_entry, named_entries_ahead_of_the_item) {
-    for (uint8_t long_lines : {0, 1}) {
-        sd::reset();
-        form.header.attr_flags = HEADER_ATTR_PRESENT;
-        form.items = {item(1, sd::alphanumeric, 10, "CUSTNO")};
-        ctl.long_lines = long_lines;
-        auto make = long_lines ? long_line : fixed;
-        // On long lines each entry ends right after its period.
-        std::vector<std::string> expected = {
-            make({{12, "02"}, {16, "CUSTNO-MODE"}, {53, "PIC"}, {57, "X."}}),
-            make({{12, "02"}, {16, "CUSTNO-OPTION"}, {53, "PIC"}, {57, "X."}}),
-            make({{12, "02"}, {16, "CUSTNO-COLOR"}, {53, "PIC"}, {57, "X."}}),
-            make({{12, "02"}, {16, "CUSTNO"}, {32, "PIC"}, {36, "X(10)."}}),
-        };
-        EXPECT_EQ(item_lines(), expected) << "long_lines " << int(long_lines);
-        close();
-    }
+class attribute_entry_in_line_modes : public in_both_line_modes<attribute_entry> {};
+INSTANTIATE_IN_BOTH_LINE_MODES(attribute_entry_in_line_modes);
+
+TEST_P(attribute_entry_in_line_modes, named_entries_ahead_of_the_item) {
+    const uint8_t long_lines = GetParam();
+    sd::reset();
+    form.header.attr_flags = HEADER_ATTR_PRESENT;
+    form.items = {item(1, sd::alphanumeric, 10, "CUSTNO")};
+    ctl.long_lines = long_lines;
+    auto make = long_lines ? long_line : fixed;
+    // On long lines each entry ends right after its period.
+    std::vector<std::string> expected = {
+        make({{12, "02"}, {16, "CUSTNO-MODE"}, {53, "PIC"}, {57, "X."}}),
+        make({{12, "02"}, {16, "CUSTNO-OPTION"}, {53, "PIC"}, {57, "X."}}),
+        make({{12, "02"}, {16, "CUSTNO-COLOR"}, {53, "PIC"}, {57, "X."}}),
+        make({{12, "02"}, {16, "CUSTNO"}, {32, "PIC"}, {36, "X(10)."}}),
+    };
+    EXPECT_EQ(item_lines(), expected) << "long_lines " << int(long_lines);
+    close();
 }
 
-TEST_F(attribute_entry, filler_entries_of_three_and_five_bytes) {
+TEST_P(attribute_entry_in_line_modes, filler_entries_of_three_and_five_bytes) {
     struct row { uint8_t attr_flags; uint8_t attr_names; const char *clause; };
     const row rows[] = {{0x08, 0, "X(3)."}, {0x0a, 1, "X(5)."}, {0x0a, 0, "X(5)."}};
-    for (uint8_t long_lines : {0, 1}) {
-        for (const row &r : rows) {
-            sd::reset();
-            form.header.attr_flags = r.attr_flags;
-            form.items = {item(1, sd::numeric, 3, "QTY")};
-            ctl.attr_names = r.attr_names;
-            ctl.long_lines = long_lines;
-            auto make = long_lines ? long_line : fixed;
-            std::vector<std::string> expected = {
-                make({{12, "02"}, {16, "FILLER"}, {53, "PIC"}, {57, r.clause}}),
-                make({{12, "02"}, {16, "QTY"}, {32, "PIC"}, {36, "9(3)."}}),
-            };
-            EXPECT_EQ(item_lines(), expected) << int(r.attr_flags) << " long_lines " << int(long_lines);
-            close();
-        }
+    const uint8_t long_lines = GetParam();
+    for (const row &r : rows) {
+        sd::reset();
+        form.header.attr_flags = r.attr_flags;
+        form.items = {item(1, sd::numeric, 3, "QTY")};
+        ctl.attr_names = r.attr_names;
+        ctl.long_lines = long_lines;
+        auto make = long_lines ? long_line : fixed;
+        std::vector<std::string> expected = {
+            make({{12, "02"}, {16, "FILLER"}, {53, "PIC"}, {57, r.clause}}),
+            make({{12, "02"}, {16, "QTY"}, {32, "PIC"}, {36, "9(3)."}}),
+        };
+        EXPECT_EQ(item_lines(), expected) << int(r.attr_flags) << " long_lines " << int(long_lines);
+        close();
     }
 }
 
@@ -102,59 +104,57 @@ TEST_F(attribute_entry, code_set_without_national_text_gives_no_suffix) {
 // The clause stays behind a data-name that ends in column 51 and moves to
 // the next line when the data-name reaches column 52. On long lines the line
 // left ends right after the data-name, and the clause's line after its period.
-TEST_F(attribute_entry, clause_moves_when_the_name_reaches_column_52) {
+TEST_P(attribute_entry_in_line_modes, clause_moves_when_the_name_reaches_column_52) {
     struct row { int name_length; bool moves; };
     // From column 16: a name of 31 bytes and "-MODE" end in column 51.
     const row rows[] = {{31, false}, {32, true}};
-    for (uint8_t long_lines : {0, 1}) {
-        for (const row &r : rows) {
-            sd::reset();
-            form.header.attr_flags = HEADER_ATTR_PRESENT;
-            form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
-            std::string name(static_cast<size_t>(r.name_length), 'N');
-            form.items = {item(1, sd::alphanumeric, 1, "ID").name(sd::plain_single(name))};
-            ctl.national_names = 1;
-            ctl.long_lines = long_lines;
-            auto make = long_lines ? long_line : fixed;
-            std::vector<std::string> lines = item_lines();
-            ASSERT_GE(lines.size(), 2u);
-            if (r.moves) {
-                EXPECT_EQ(lines[0], make({{12, "02"}, {16, name + "-MODE"}})) << r.name_length << " " << int(long_lines);
-                EXPECT_EQ(lines[1], make({{53, "PIC"}, {57, "X."}})) << r.name_length << " " << int(long_lines);
-            } else {
-                EXPECT_EQ(lines[0], make({{12, "02"}, {16, name + "-MODE"}, {53, "PIC"}, {57, "X."}}))
-                    << r.name_length << " " << int(long_lines);
-            }
-            close();
+    const uint8_t long_lines = GetParam();
+    for (const row &r : rows) {
+        sd::reset();
+        form.header.attr_flags = HEADER_ATTR_PRESENT;
+        form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
+        std::string name(static_cast<size_t>(r.name_length), 'N');
+        form.items = {item(1, sd::alphanumeric, 1, "ID").name(sd::plain_single(name))};
+        ctl.national_names = 1;
+        ctl.long_lines = long_lines;
+        auto make = long_lines ? long_line : fixed;
+        std::vector<std::string> lines = item_lines();
+        ASSERT_GE(lines.size(), 2u);
+        if (r.moves) {
+            EXPECT_EQ(lines[0], make({{12, "02"}, {16, name + "-MODE"}})) << r.name_length << " " << int(long_lines);
+            EXPECT_EQ(lines[1], make({{53, "PIC"}, {57, "X."}})) << r.name_length << " " << int(long_lines);
+        } else {
+            EXPECT_EQ(lines[0], make({{12, "02"}, {16, name + "-MODE"}, {53, "PIC"}, {57, "X."}}))
+                << r.name_length << " " << int(long_lines);
         }
+        close();
     }
 }
 
 // A repeating item with attribute entries is wrapped in a FILLER group that
 // carries the count; the walk comes back to the item's level afterwards.
-TEST_F(attribute_entry, occurs_wrapper_around_attributes_and_item) {
-    for (uint8_t long_lines : {0, 1}) {
-        sd::reset();
-        form.header.attr_flags = HEADER_ATTR_PRESENT;
-        form.items = {item(1, sd::group, 0, "GRP"), item(2, sd::alphanumeric, 2, "CODE").occurs(5),
-                      item(2, sd::alphanumeric, 1, "NEXT"), item(1, sd::alphanumeric, 1, "LAST").occurs(1)};
-        ctl.attr_names = 0;
-        ctl.long_lines = long_lines;
-        auto make = long_lines ? long_line : fixed;
-        std::vector<std::string> expected = {
-            make({{12, "02"}, {16, "GRP."}}),
-            make({{13, "03"}, {17, "FILLER"}, {60, "OCCURS"}, {67, "5."}}),
-            make({{14, "04"}, {18, "FILLER"}, {53, "PIC"}, {57, "X(3)."}}),
-            make({{14, "04"}, {18, "CODE"}, {32, "PIC"}, {36, "X(2)."}}),
-            make({{13, "03"}, {17, "FILLER"}, {53, "PIC"}, {57, "X(3)."}}),
-            make({{13, "03"}, {17, "NEXT"}, {32, "PIC"}, {36, "X(1)."}}),
-            make({{12, "02"}, {16, "FILLER"}, {60, "OCCURS"}, {67, "1."}}),
-            make({{13, "03"}, {17, "FILLER"}, {53, "PIC"}, {57, "X(3)."}}),
-            make({{13, "03"}, {17, "LAST"}, {32, "PIC"}, {36, "X(1)."}}),
-        };
-        EXPECT_EQ(item_lines(), expected) << "long_lines " << int(long_lines);
-        close();
-    }
+TEST_P(attribute_entry_in_line_modes, occurs_wrapper_around_attributes_and_item) {
+    const uint8_t long_lines = GetParam();
+    sd::reset();
+    form.header.attr_flags = HEADER_ATTR_PRESENT;
+    form.items = {item(1, sd::group, 0, "GRP"), item(2, sd::alphanumeric, 2, "CODE").occurs(5),
+                  item(2, sd::alphanumeric, 1, "NEXT"), item(1, sd::alphanumeric, 1, "LAST").occurs(1)};
+    ctl.attr_names = 0;
+    ctl.long_lines = long_lines;
+    auto make = long_lines ? long_line : fixed;
+    std::vector<std::string> expected = {
+        make({{12, "02"}, {16, "GRP."}}),
+        make({{13, "03"}, {17, "FILLER"}, {60, "OCCURS"}, {67, "5."}}),
+        make({{14, "04"}, {18, "FILLER"}, {53, "PIC"}, {57, "X(3)."}}),
+        make({{14, "04"}, {18, "CODE"}, {32, "PIC"}, {36, "X(2)."}}),
+        make({{13, "03"}, {17, "FILLER"}, {53, "PIC"}, {57, "X(3)."}}),
+        make({{13, "03"}, {17, "NEXT"}, {32, "PIC"}, {36, "X(1)."}}),
+        make({{12, "02"}, {16, "FILLER"}, {60, "OCCURS"}, {67, "1."}}),
+        make({{13, "03"}, {17, "FILLER"}, {53, "PIC"}, {57, "X(3)."}}),
+        make({{13, "03"}, {17, "LAST"}, {32, "PIC"}, {36, "X(1)."}}),
+    };
+    EXPECT_EQ(item_lines(), expected) << "long_lines " << int(long_lines);
+    close();
 }
 
 TEST_F(attribute_entry, named_entries_inside_a_wrapper) {

@@ -9,6 +9,7 @@
 #include "format/data_name.h"
 #include "format_page.h"
 #include "support/form_fixture.h"
+#include "support/line_modes.h"
 
 namespace generate_test {
 namespace {
@@ -38,79 +39,79 @@ protected:
     }
 };
 
+class data_name_in_line_modes : public in_both_line_modes<data_name> {};
+INSTANTIATE_IN_BOTH_LINE_MODES(data_name_in_line_modes);
+
 // A single-byte prefix in front and a name continued on a second line.
-TEST_F(data_name, prefix_in_front_and_continued_name) {
-    for (uint8_t long_lines : {0, 1}) {
-        sd::reset();
-        form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
-        nest(8);
-        form.items.push_back(item(9, sd::group, 0, "ID").name(sd::plain_single("ORDER-ENTRY-CUSTOMER-ADDRESS-1")));
-        ctl.national_names = 1;
-        ctl.prefix = "MAINMENU-SCREEN-AREA";
-        ctl.prefix_len = 20;
-        ctl.long_lines = long_lines;
-        std::vector<std::string> expected;
-        if (long_lines) {
-            expected = {long_line({{19, "10"}, {23, "MAINMENU-SCREEN-AREA-ORDER-ENTRY-CUSTOMER-ADDRESS-1."}})};
-        } else {
-            expected = {fixed({{19, "10"}, {23, "MAINMENU-SCREEN-AREA"}, {43, "-"}, {44, "ORDER-ENTRY-CUSTOMER-ADDRESS-"}}),
-                        fixed({{7, "-"}, {23, "1."}})};
-        }
-        EXPECT_EQ(last_lines(expected.size()), expected) << "long_lines " << int(long_lines);
-        close();
+TEST_P(data_name_in_line_modes, prefix_in_front_and_continued_name) {
+    const uint8_t long_lines = GetParam();
+    sd::reset();
+    form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
+    nest(8);
+    form.items.push_back(item(9, sd::group, 0, "ID").name(sd::plain_single("ORDER-ENTRY-CUSTOMER-ADDRESS-1")));
+    ctl.national_names = 1;
+    ctl.prefix = "MAINMENU-SCREEN-AREA";
+    ctl.prefix_len = 20;
+    ctl.long_lines = long_lines;
+    std::vector<std::string> expected;
+    if (long_lines) {
+        expected = {long_line({{19, "10"}, {23, "MAINMENU-SCREEN-AREA-ORDER-ENTRY-CUSTOMER-ADDRESS-1."}})};
+    } else {
+        expected = {fixed({{19, "10"}, {23, "MAINMENU-SCREEN-AREA"}, {43, "-"}, {44, "ORDER-ENTRY-CUSTOMER-ADDRESS-"}}),
+                    fixed({{7, "-"}, {23, "1."}})};
     }
+    EXPECT_EQ(last_lines(expected.size()), expected) << "long_lines " << int(long_lines);
+    close();
 }
 
 // Shift_JIS: the full-width space is dropped, the national suffix follows.
-TEST_F(data_name, shift_jis_name_with_full_width_space_and_suffix) {
-    for (uint8_t long_lines : {0, 1}) {
-        sd::reset();
-        form.header.attr_flags = HEADER_ATTR_PRESENT;
-        nest(3);
-        form.items.push_back(item(4, sd::alphanumeric, 1, "CUSTNO").name(hex("8CDA 8B71 8140 8E81 96BC 0000")));
-        ctl.code_set = RECCR_SHIFT_JIS;
-        ctl.national_names = 1;
-        ctl.attr_names = 1;
-        ctl.long_lines = long_lines;
-        auto make = long_lines ? long_line : fixed;
-        std::string name = hex("8CDA 8B71 8E81 96BC");
-        std::vector<std::string> expected = {
-            make({{15, "05"}, {19, name + hex("817C 955C 8EA6")}, {53, "PIC"}, {57, "X."}}),
-            make({{15, "05"}, {19, name + hex("817C 8BAD 92B2")}, {53, "PIC"}, {57, "X."}}),
-            make({{15, "05"}, {19, name + hex("817C 9046")}, {53, "PIC"}, {57, "X."}}),
-            make({{15, "05"}, {19, name}}),
-            make({{25, "PIC"}, {29, "X(1)."}}),
-        };
-        EXPECT_EQ(last_lines(expected.size()), expected) << "long_lines " << int(long_lines);
-        close();
-    }
+TEST_P(data_name_in_line_modes, shift_jis_name_with_full_width_space_and_suffix) {
+    const uint8_t long_lines = GetParam();
+    sd::reset();
+    form.header.attr_flags = HEADER_ATTR_PRESENT;
+    nest(3);
+    form.items.push_back(item(4, sd::alphanumeric, 1, "CUSTNO").name(hex("8CDA 8B71 8140 8E81 96BC 0000")));
+    ctl.code_set = RECCR_SHIFT_JIS;
+    ctl.national_names = 1;
+    ctl.attr_names = 1;
+    ctl.long_lines = long_lines;
+    auto make = long_lines ? long_line : fixed;
+    std::string name = hex("8CDA 8B71 8E81 96BC");
+    std::vector<std::string> expected = {
+        make({{15, "05"}, {19, name + hex("817C 955C 8EA6")}, {53, "PIC"}, {57, "X."}}),
+        make({{15, "05"}, {19, name + hex("817C 8BAD 92B2")}, {53, "PIC"}, {57, "X."}}),
+        make({{15, "05"}, {19, name + hex("817C 9046")}, {53, "PIC"}, {57, "X."}}),
+        make({{15, "05"}, {19, name}}),
+        make({{25, "PIC"}, {29, "X(1)."}}),
+    };
+    EXPECT_EQ(last_lines(expected.size()), expected) << "long_lines " << int(long_lines);
+    close();
 }
 
 // EUC-JP with a national prefix behind: when the last two-byte character
 // fills columns 71-72 the national hyphen and the prefix begin line 2.
-TEST_F(data_name, euc_jp_national_prefix_behind) {
-    for (uint8_t long_lines : {0, 1}) {
-        sd::reset();
-        form.header.name_format = NAME_FORMAT_COUNTED;
-        nest(7);
-        form.items.push_back(item(8, sd::group, 0, "ID").name(sd::counted_national(std::u16string(25, u'漢'))));
-        ctl.code_set = RECCR_EUC_JP;
-        ctl.national_names = 1;
-        ctl.prefix = "\xBD\xBB\xBD\xEA";
-        ctl.prefix_len = 4;
-        ctl.prefix_national = 1;
-        ctl.prefix_after = 1;
-        ctl.long_lines = long_lines;
-        std::string name = repeat(hex("B4C1"), 25);
-        std::vector<std::string> expected;
-        if (long_lines) {
-            expected = {long_line({{19, "09"}, {23, name + hex("A1DD BDBB BDEA") + "."}})};
-        } else {
-            expected = {fixed({{19, "09"}, {23, name}}), fixed({{7, "-"}, {23, hex("A1DD BDBB BDEA") + "."}})};
-        }
-        EXPECT_EQ(last_lines(expected.size()), expected) << "long_lines " << int(long_lines);
-        close();
+TEST_P(data_name_in_line_modes, euc_jp_national_prefix_behind) {
+    const uint8_t long_lines = GetParam();
+    sd::reset();
+    form.header.name_format = NAME_FORMAT_COUNTED;
+    nest(7);
+    form.items.push_back(item(8, sd::group, 0, "ID").name(sd::counted_national(std::u16string(25, u'漢'))));
+    ctl.code_set = RECCR_EUC_JP;
+    ctl.national_names = 1;
+    ctl.prefix = "\xBD\xBB\xBD\xEA";
+    ctl.prefix_len = 4;
+    ctl.prefix_national = 1;
+    ctl.prefix_after = 1;
+    ctl.long_lines = long_lines;
+    std::string name = repeat(hex("B4C1"), 25);
+    std::vector<std::string> expected;
+    if (long_lines) {
+        expected = {long_line({{19, "09"}, {23, name + hex("A1DD BDBB BDEA") + "."}})};
+    } else {
+        expected = {fixed({{19, "09"}, {23, name}}), fixed({{7, "-"}, {23, hex("A1DD BDBB BDEA") + "."}})};
     }
+    EXPECT_EQ(last_lines(expected.size()), expected) << "long_lines " << int(long_lines);
+    close();
 }
 
 // The same with a single-shift-3 character as the 25th: it needs columns
@@ -196,19 +197,18 @@ TEST_F(data_name, single_byte_form_name_with_suffix) {
     EXPECT_EQ(lines[0], fixed({{15, "05"}, {19, "CUSTNO-MODE"}, {53, "PIC"}, {57, "X."}}));
 }
 
-TEST_F(data_name, single_byte_prefix_behind) {
-    for (uint8_t long_lines : {0, 1}) {
-        sd::reset();
-        nest(3);
-        form.items.push_back(item(4, sd::group, 0, "CUSTNO"));
-        ctl.prefix = "WS";
-        ctl.prefix_len = 2;
-        ctl.prefix_after = 1;
-        ctl.long_lines = long_lines;
-        auto make = long_lines ? long_line : fixed;
-        EXPECT_EQ(last_lines(1), std::vector<std::string>{make({{15, "05"}, {19, "CUSTNO-WS."}})});
-        close();
-    }
+TEST_P(data_name_in_line_modes, single_byte_prefix_behind) {
+    const uint8_t long_lines = GetParam();
+    sd::reset();
+    nest(3);
+    form.items.push_back(item(4, sd::group, 0, "CUSTNO"));
+    ctl.prefix = "WS";
+    ctl.prefix_len = 2;
+    ctl.prefix_after = 1;
+    ctl.long_lines = long_lines;
+    auto make = long_lines ? long_line : fixed;
+    EXPECT_EQ(last_lines(1), std::vector<std::string>{make({{15, "05"}, {19, "CUSTNO-WS."}})});
+    close();
 }
 
 // A national prefix under single-byte names is reported on every entry that

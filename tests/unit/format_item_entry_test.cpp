@@ -5,6 +5,7 @@
 #include "format/item_entry.h"
 #include "format_page.h"
 #include "support/form_fixture.h"
+#include "support/line_modes.h"
 
 namespace generate_test {
 namespace {
@@ -39,26 +40,28 @@ TEST_F(item_entry, short_layout_columns) {
     EXPECT_EQ(item_lines(), expected);
 }
 
+class item_entry_in_line_modes : public in_both_line_modes<item_entry> {};
+INSTANTIATE_IN_BOTH_LINE_MODES(item_entry_in_line_modes);
+
 // Long-name layout (form names, or any prefix): PIC at 25, picture at 29.
-TEST_F(item_entry, long_layout_columns_in_both_line_modes) {
-    for (uint8_t long_lines : {0, 1}) {
-        sd::reset();
-        form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
-        form.items = {item(1, sd::alphanumeric, 10).name(sd::plain_single("CUSTNO")),
-                      item(1, sd::alphanumeric, 4).name(sd::plain_single("CODE")).occurs(12),
-                      item(1, sd::group, 0).name(sd::plain_single("GRUP"))};
-        fresh_control_block();
-        ctl.national_names = 1;
-        ctl.long_lines = long_lines;
-        auto make = long_lines ? long_line : fixed;
-        std::vector<std::string> expected = {
-            make({{12, "02"}, {16, "CUSTNO"}, {25, "PIC"}, {29, "X(10)."}}),
-            make({{12, "02"}, {16, "CODE"}, {25, "PIC"}, {29, "X(4)"}, {60, "OCCURS"}, {67, "12."}}),
-            make({{12, "02"}, {16, "GRUP."}}),
-        };
-        EXPECT_EQ(item_lines(), expected) << "long_lines " << int(long_lines);
-        close();
-    }
+TEST_P(item_entry_in_line_modes, long_layout_columns) {
+    const uint8_t long_lines = GetParam();
+    sd::reset();
+    form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
+    form.items = {item(1, sd::alphanumeric, 10).name(sd::plain_single("CUSTNO")),
+                  item(1, sd::alphanumeric, 4).name(sd::plain_single("CODE")).occurs(12),
+                  item(1, sd::group, 0).name(sd::plain_single("GRUP"))};
+    fresh_control_block();
+    ctl.national_names = 1;
+    ctl.long_lines = long_lines;
+    auto make = long_lines ? long_line : fixed;
+    std::vector<std::string> expected = {
+        make({{12, "02"}, {16, "CUSTNO"}, {25, "PIC"}, {29, "X(10)."}}),
+        make({{12, "02"}, {16, "CODE"}, {25, "PIC"}, {29, "X(4)"}, {60, "OCCURS"}, {67, "12."}}),
+        make({{12, "02"}, {16, "GRUP."}}),
+    };
+    EXPECT_EQ(item_lines(), expected) << "long_lines " << int(long_lines);
+    close();
 }
 
 TEST_F(item_entry, pictures) {
@@ -113,59 +116,57 @@ TEST_F(item_entry, short_layout_keeps_the_picture_on_the_line_at_the_deepest_col
 }
 
 // A national data-name stands alone on its line in the long-name layout.
-TEST_F(item_entry, national_name_takes_its_own_line) {
-    for (uint8_t long_lines : {0, 1}) {
-        sd::reset();
-        form.header.name_format = NAME_FORMAT_COUNTED;
-        form.items = {item(1, sd::national, 10).name(sd::counted_national(u"顧客")).occurs(3),
-                      item(1, sd::group, 0).name(sd::counted_national(u"顧客"))};
-        fresh_control_block();
-        ctl.national_names = 1;
-        ctl.long_lines = long_lines;
-        auto make = long_lines ? long_line : fixed;
-        std::string name = hex("E9A1A7 E5AEA2");
-        std::vector<std::string> expected = {
-            make({{12, "02"}, {16, name}}),
-            make({{25, "PIC"}, {29, "N(5)"}, {60, "OCCURS"}, {67, "3."}}),
-            make({{12, "02"}, {16, name + "."}}),
-        };
-        EXPECT_EQ(item_lines(), expected) << "long_lines " << int(long_lines);
-        close();
-    }
+TEST_P(item_entry_in_line_modes, national_name_takes_its_own_line) {
+    const uint8_t long_lines = GetParam();
+    sd::reset();
+    form.header.name_format = NAME_FORMAT_COUNTED;
+    form.items = {item(1, sd::national, 10).name(sd::counted_national(u"顧客")).occurs(3),
+                  item(1, sd::group, 0).name(sd::counted_national(u"顧客"))};
+    fresh_control_block();
+    ctl.national_names = 1;
+    ctl.long_lines = long_lines;
+    auto make = long_lines ? long_line : fixed;
+    std::string name = hex("E9A1A7 E5AEA2");
+    std::vector<std::string> expected = {
+        make({{12, "02"}, {16, name}}),
+        make({{25, "PIC"}, {29, "N(5)"}, {60, "OCCURS"}, {67, "3."}}),
+        make({{12, "02"}, {16, name + "."}}),
+    };
+    EXPECT_EQ(item_lines(), expected) << "long_lines " << int(long_lines);
+    close();
 }
 
 // The OCCURS clause of a group with a national name goes on the line after
 // the name, which holds nothing else, at column 60: however far the name
 // reaches on its own line. With split national items the pair's group entry
 // is laid out the same way.
-TEST_F(item_entry, occurs_of_a_national_group_follows_on_the_next_line) {
+TEST_P(item_entry_in_line_modes, occurs_of_a_national_group_follows_on_the_next_line) {
     struct row { int characters; uint8_t split_national; };
     // Three bytes a character from column 16: 14 characters end in column
     // 57, 15 in column 60, 19 in column 72.
     const row rows[] = {{14, 0}, {15, 0}, {19, 0}, {15, 1}};
-    for (uint8_t long_lines : {0, 1}) {
-        for (const row &r : rows) {
-            sd::reset();
-            form.header.name_format = NAME_FORMAT_COUNTED;
-            std::u16string name(static_cast<size_t>(r.characters), u'顧');
-            form.items = {r.split_national ? item(1, sd::national, 8).name(sd::counted_national(name)).occurs(4)
-                                           : item(1, sd::group, 0).name(sd::counted_national(name)).occurs(4)};
-            ctl.national_names = 1;
-            ctl.split_national = r.split_national;
-            ctl.long_lines = long_lines;
-            auto make = long_lines ? long_line : fixed;
-            std::string bytes;
-            for (int i = 0; i < r.characters; ++i) bytes += hex("E9A1A7");
-            std::vector<std::string> expected = {make({{12, "02"}, {16, bytes}}),
-                                                 make({{60, "OCCURS"}, {67, "4."}})};
-            if (r.split_national) {
-                expected.push_back(make({{13, "03"}, {17, "FILLER"}}));
-                expected.push_back(make({{25, "PIC"}, {29, "N(4)."}}));
-            }
-            EXPECT_EQ(item_lines(), expected)
-                << r.characters << " characters, split " << int(r.split_national) << ", long_lines " << int(long_lines);
-            close();
+    const uint8_t long_lines = GetParam();
+    for (const row &r : rows) {
+        sd::reset();
+        form.header.name_format = NAME_FORMAT_COUNTED;
+        std::u16string name(static_cast<size_t>(r.characters), u'顧');
+        form.items = {r.split_national ? item(1, sd::national, 8).name(sd::counted_national(name)).occurs(4)
+                                       : item(1, sd::group, 0).name(sd::counted_national(name)).occurs(4)};
+        ctl.national_names = 1;
+        ctl.split_national = r.split_national;
+        ctl.long_lines = long_lines;
+        auto make = long_lines ? long_line : fixed;
+        std::string bytes;
+        for (int i = 0; i < r.characters; ++i) bytes += hex("E9A1A7");
+        std::vector<std::string> expected = {make({{12, "02"}, {16, bytes}}),
+                                             make({{60, "OCCURS"}, {67, "4."}})};
+        if (r.split_national) {
+            expected.push_back(make({{13, "03"}, {17, "FILLER"}}));
+            expected.push_back(make({{25, "PIC"}, {29, "N(4)."}}));
         }
+        EXPECT_EQ(item_lines(), expected)
+            << r.characters << " characters, split " << int(r.split_national) << ", long_lines " << int(long_lines);
+        close();
     }
 }
 
@@ -209,22 +210,21 @@ TEST_F(item_entry, occurs_moves_when_the_name_reaches_its_column) {
 
 // A national item asked to be split: a group with the name and the OCCURS
 // count, and a FILLER child with the picture.
-TEST_F(item_entry, national_pair) {
-    for (uint8_t long_lines : {0, 1}) {
-        sd::reset();
-        form.items = {item(1, sd::national, 10, "KANA").occurs(2), item(1, sd::alphanumeric, 1, "NEXT")};
-        fresh_control_block();
-        ctl.split_national = 1;
-        ctl.long_lines = long_lines;
-        auto make = long_lines ? long_line : fixed;
-        std::vector<std::string> expected = {
-            make({{12, "02"}, {16, "KANA"}, {60, "OCCURS"}, {67, "2."}}),
-            make({{13, "03"}, {17, "FILLER"}, {32, "PIC"}, {36, "N(5)."}}),
-            make({{12, "02"}, {16, "NEXT"}, {32, "PIC"}, {36, "X(1)."}}),
-        };
-        EXPECT_EQ(item_lines(), expected) << "long_lines " << int(long_lines);
-        close();
-    }
+TEST_P(item_entry_in_line_modes, national_pair) {
+    const uint8_t long_lines = GetParam();
+    sd::reset();
+    form.items = {item(1, sd::national, 10, "KANA").occurs(2), item(1, sd::alphanumeric, 1, "NEXT")};
+    fresh_control_block();
+    ctl.split_national = 1;
+    ctl.long_lines = long_lines;
+    auto make = long_lines ? long_line : fixed;
+    std::vector<std::string> expected = {
+        make({{12, "02"}, {16, "KANA"}, {60, "OCCURS"}, {67, "2."}}),
+        make({{13, "03"}, {17, "FILLER"}, {32, "PIC"}, {36, "N(5)."}}),
+        make({{12, "02"}, {16, "NEXT"}, {32, "PIC"}, {36, "X(1)."}}),
+    };
+    EXPECT_EQ(item_lines(), expected) << "long_lines " << int(long_lines);
+    close();
 }
 
 // Under form names the FILLER child of a national name's pair also has its
@@ -264,20 +264,22 @@ TEST(put_item_entry_direct, short_layout_picture_column) {
     }
 }
 
+class national_pair_in_line_modes : public in_both_line_modes<> {};
+INSTANTIATE_IN_BOTH_LINE_MODES(national_pair_in_line_modes);
+
 // The pair returns the page bytes of both entries.
-TEST(national_pair, returns_both_entries) {
-    for (bool long_lines : {false, true}) {
-        format_test::page p(long_lines);
-        p.ctl.split_national = 1;
-        p.b.level = 2;
-        p.b.item_state = travolen::item_status::pending;
-        p.b.pic_class = travolen::picture_class::national;
-        p.b.digits = 5;
-        std::strcpy(p.b.ascii_name, "KANA");
-        EXPECT_EQ(travolen::emit_item_entry(&p.ctl, p.slot(0)), long_lines ? 502 : 160);
-        EXPECT_EQ(p.b.level, 2);
-        EXPECT_EQ(p.b.item_state, travolen::item_status::used);
-    }
+TEST_P(national_pair_in_line_modes, returns_both_entries) {
+    const bool long_lines = GetParam() != 0;
+    format_test::page p(long_lines);
+    p.ctl.split_national = 1;
+    p.b.level = 2;
+    p.b.item_state = travolen::item_status::pending;
+    p.b.pic_class = travolen::picture_class::national;
+    p.b.digits = 5;
+    std::strcpy(p.b.ascii_name, "KANA");
+    EXPECT_EQ(travolen::emit_item_entry(&p.ctl, p.slot(0)), long_lines ? 502 : 160);
+    EXPECT_EQ(p.b.level, 2);
+    EXPECT_EQ(p.b.item_state, travolen::item_status::used);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "format/line.h"
 #include "format/text.h"
 #include "format_page.h"
+#include "support/line_modes.h"
 
 namespace format_test {
 namespace {
@@ -18,8 +19,11 @@ TEST(place_level, writes_two_digits_at_the_level_column) {
     for (const row &r : rows) {
         page p;
         char *name = place_level(p.slot(0), r.level);
-        std::string expected(80, ' ');
-        expected.replace(static_cast<size_t>(r.digit_column - 1), 2, r.digits);
+        // Built by appending: GCC 12 takes a replace into a fresh string for
+        // an overlapping copy (a false -Wrestrict).
+        std::string expected(static_cast<size_t>(r.digit_column - 1), ' ');
+        expected += r.digits;
+        expected.resize(80, ' ');
         EXPECT_EQ(p.line(0), expected) << "level " << r.level;
         EXPECT_EQ(name - p.slot(0), r.name_column - 1) << "level " << r.level;
     }
@@ -37,44 +41,45 @@ TEST(put_number, writes_decimal_without_leading_zeros) {
     }
 }
 
-TEST(break_line, moves_at_or_beyond_the_threshold) {
+class break_line_in_line_modes : public in_both_line_modes<> {};
+INSTANTIATE_IN_BOTH_LINE_MODES(break_line_in_line_modes);
+
+TEST_P(break_line_in_line_modes, moves_at_or_beyond_the_threshold) {
     struct row { int offset; int8_t threshold; bool moves; };
     const row rows[] = {{30, 31, false}, {31, 31, true}, {40, 31, true}, {23, 24, false},
                         {24, 24, true},  {0, 0, true},   {51, 52, false}, {52, 52, true}};
-    for (bool long_lines : {false, true}) {
-        for (const row &r : rows) {
-            page p(long_lines);
-            char *pos = break_line(p.b, p.slot(0) + r.offset, r.threshold);
-            int line = r.moves ? 1 : 0;
-            EXPECT_EQ(pos, p.slot(line) + r.offset) << "offset " << r.offset << " threshold " << int(r.threshold);
-            EXPECT_EQ(p.b.line, p.slot(line));
-            EXPECT_EQ(p.b.produced, (line + 1) * p.width());
-            if (long_lines && r.moves) {
-                EXPECT_EQ(p.slot(0)[r.offset], '\0') << "the line left ends at the position";
-            }
-            if (!long_lines) {
-                EXPECT_EQ(p.line(0), std::string(80, ' ')) << "nothing written on a fixed line";
-            }
+    const bool long_lines = GetParam() != 0;
+    for (const row &r : rows) {
+        page p(long_lines);
+        char *pos = break_line(p.b, p.slot(0) + r.offset, r.threshold);
+        int line = r.moves ? 1 : 0;
+        EXPECT_EQ(pos, p.slot(line) + r.offset) << "offset " << r.offset << " threshold " << int(r.threshold);
+        EXPECT_EQ(p.b.line, p.slot(line));
+        EXPECT_EQ(p.b.produced, (line + 1) * p.width());
+        if (long_lines && r.moves) {
+            EXPECT_EQ(p.slot(0)[r.offset], '\0') << "the line left ends at the position";
+        }
+        if (!long_lines) {
+            EXPECT_EQ(p.line(0), std::string(80, ' ')) << "nothing written on a fixed line";
         }
     }
 }
 
 // A level-5 entry whose 30-byte data-name ends in column 48 moves its
 // picture clause, placed at offset 31, to the second line.
-TEST(break_line, level_5_name_past_the_picture_column) {
-    for (bool long_lines : {false, true}) {
-        page p(long_lines);
-        char *pos = place_level(p.slot(0), 5);
-        p.b.name_col = static_cast<uint8_t>(pos - p.slot(0));
-        pos = put_ascii_text(p.b, pos, "CUSTOMER-DELIVERY-ADDRESS-LINE");
-        EXPECT_EQ(pos - p.slot(0), 48);
-        pos = break_line(p.b, pos, 31);
-        EXPECT_EQ(p.b.line, p.slot(1));
-        EXPECT_EQ(p.b.produced, long_lines ? 502 : 160);
-        EXPECT_EQ(pos, p.slot(1) + 48);
-        std::string first = std::string(14, ' ') + "05  CUSTOMER-DELIVERY-ADDRESS-LINE";
-        EXPECT_EQ(p.line(0), long_lines ? first : first + std::string(32, ' '));
-    }
+TEST_P(break_line_in_line_modes, level_5_name_past_the_picture_column) {
+    const bool long_lines = GetParam() != 0;
+    page p(long_lines);
+    char *pos = place_level(p.slot(0), 5);
+    p.b.name_col = static_cast<uint8_t>(pos - p.slot(0));
+    pos = put_ascii_text(p.b, pos, "CUSTOMER-DELIVERY-ADDRESS-LINE");
+    EXPECT_EQ(pos - p.slot(0), 48);
+    pos = break_line(p.b, pos, 31);
+    EXPECT_EQ(p.b.line, p.slot(1));
+    EXPECT_EQ(p.b.produced, long_lines ? 502 : 160);
+    EXPECT_EQ(pos, p.slot(1) + 48);
+    std::string first = std::string(14, ' ') + "05  CUSTOMER-DELIVERY-ADDRESS-LINE";
+    EXPECT_EQ(p.line(0), long_lines ? first : first + std::string(32, ' '));
 }
 
 TEST(copy_primitives, stop_where_their_text_ends) {
@@ -121,29 +126,31 @@ TEST(put_period, moves_past_the_last_column_to_the_name_column) {
     }
 }
 
+class page_end_in_line_modes : public in_both_line_modes<> {};
+INSTANTIATE_IN_BOTH_LINE_MODES(page_end_in_line_modes);
+
 // Whatever the text, no writer passes the page's last slot: the text is cut
 // there and the block behind the page stays as it was.
-TEST(page_end, no_writer_passes_the_last_slot) {
-    for (bool long_lines : {false, true}) {
-        page p(long_lines);
-        std::memset(&p.work->access, 0x5A, sizeof p.work->access);
-        p.b.line = p.slot(page_lines - 1);
-        p.b.produced = static_cast<uint16_t>(page_lines * p.width());
-        p.b.name_col = 22;
-        std::string text(400, 'A');
-        char *pos = put_ascii_text(p.b, p.b.line + 22, text.c_str());
-        EXPECT_EQ(p.b.produced, page_lines * p.width());
-        EXPECT_LE(pos - p.b.line, p.b.last_col + 1);
-        EXPECT_FALSE(start_next_line(p.b));
-        EXPECT_EQ(break_line(p.b, pos, 0), pos) << "no move on a full page";
-        put_period(p.b, pos);
-        EXPECT_EQ(p.b.line, p.slot(page_lines - 1));
-        if (long_lines) {
-            EXPECT_TRUE(p.ended(page_lines - 1));
-        }
-        const auto *guard = reinterpret_cast<const unsigned char *>(&p.work->access);
-        for (size_t i = 0; i < sizeof p.work->access; ++i) ASSERT_EQ(guard[i], 0x5A) << "byte " << i << " behind the page";
+TEST_P(page_end_in_line_modes, no_writer_passes_the_last_slot) {
+    const bool long_lines = GetParam() != 0;
+    page p(long_lines);
+    std::memset(&p.work->access, 0x5A, sizeof p.work->access);
+    p.b.line = p.slot(page_lines - 1);
+    p.b.produced = static_cast<uint16_t>(page_lines * p.width());
+    p.b.name_col = 22;
+    std::string text(400, 'A');
+    char *pos = put_ascii_text(p.b, p.b.line + 22, text.c_str());
+    EXPECT_EQ(p.b.produced, page_lines * p.width());
+    EXPECT_LE(pos - p.b.line, p.b.last_col + 1);
+    EXPECT_FALSE(start_next_line(p.b));
+    EXPECT_EQ(break_line(p.b, pos, 0), pos) << "no move on a full page";
+    put_period(p.b, pos);
+    EXPECT_EQ(p.b.line, p.slot(page_lines - 1));
+    if (long_lines) {
+        EXPECT_TRUE(p.ended(page_lines - 1));
     }
+    const auto *guard = reinterpret_cast<const unsigned char *>(&p.work->access);
+    for (size_t i = 0; i < sizeof p.work->access; ++i) ASSERT_EQ(guard[i], 0x5A) << "byte " << i << " behind the page";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "state/work_block.h"
 #include "support/counting_heap.h"
 #include "support/form_fixture.h"
+#include "support/line_modes.h"
 
 namespace generate_test {
 namespace {
@@ -18,35 +19,37 @@ using sd::item;
 
 class delivery : public form_test {};
 
+class delivery_in_line_modes : public in_both_line_modes<delivery> {};
+INSTANTIATE_IN_BOTH_LINE_MODES(delivery_in_line_modes);
+
 // An entry of three lines is handed out over three requests; the request
 // after them refills the page and reads the next item.
-TEST_F(delivery, lines_of_one_entry_over_consecutive_requests) {
-    for (uint8_t long_lines : {0, 1}) {
-        sd::reset();
-        form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
-        form.items = {item(1, sd::alphanumeric, 3).name(sd::plain_single(std::string(48, 'N'))),
-                      item(1, sd::alphanumeric, 1).name(sd::plain_single("B"))};
-        ctl.national_names = 1;
-        ctl.prefix = "PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP";
-        ctl.prefix_len = 40;
-        ctl.long_lines = long_lines;
-        open();
-        std::string line;
-        ASSERT_EQ(next(&line), 0);  // the record entry; reads the first item
-        EXPECT_EQ(sd::count(sd::call::frmditm), 1);
-        // On fixed lines the 89-byte data-name from column 16 takes two
-        // lines, on long lines one; the picture follows on a line of its own.
-        int entry_lines = long_lines ? 2 : 3;
-        for (int i = 0; i < entry_lines; ++i) {
-            ASSERT_EQ(next(&line), 0);
-            EXPECT_EQ(ctl.detail, 0);
-            EXPECT_EQ(sd::count(sd::call::frmditm), 1) << "line " << i << " comes from the page";
-        }
+TEST_P(delivery_in_line_modes, lines_of_one_entry_over_consecutive_requests) {
+    const uint8_t long_lines = GetParam();
+    sd::reset();
+    form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
+    form.items = {item(1, sd::alphanumeric, 3).name(sd::plain_single(std::string(48, 'N'))),
+                  item(1, sd::alphanumeric, 1).name(sd::plain_single("B"))};
+    ctl.national_names = 1;
+    ctl.prefix = "PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP";
+    ctl.prefix_len = 40;
+    ctl.long_lines = long_lines;
+    open();
+    std::string line;
+    ASSERT_EQ(next(&line), 0);  // the record entry; reads the first item
+    EXPECT_EQ(sd::count(sd::call::frmditm), 1);
+    // On fixed lines the 89-byte data-name from column 16 takes two
+    // lines, on long lines one; the picture follows on a line of its own.
+    int entry_lines = long_lines ? 2 : 3;
+    for (int i = 0; i < entry_lines; ++i) {
         ASSERT_EQ(next(&line), 0);
-        EXPECT_EQ(sd::count(sd::call::frmditm), 2);
-        EXPECT_EQ(line.substr(0, 19), "           02  PPPP");
-        close();
+        EXPECT_EQ(ctl.detail, 0);
+        EXPECT_EQ(sd::count(sd::call::frmditm), 1) << "line " << i << " comes from the page";
     }
+    ASSERT_EQ(next(&line), 0);
+    EXPECT_EQ(sd::count(sd::call::frmditm), 2);
+    EXPECT_EQ(line.substr(0, 19), "           02  PPPP");
+    close();
 }
 
 TEST_F(delivery, line_lengths_of_both_modes) {

@@ -26,7 +26,11 @@ struct leading_case {
 
 std::string elementary(int level, const char *id, const char *picture) {
     int digits = level <= 8 ? level + 10 : 19;
-    return fixed({{digits, level < 10 ? "0" + std::to_string(level) : std::to_string(level)},
+    // Not "0" + std::to_string(level): GCC 12 takes that for an overlapping
+    // copy (a false -Wrestrict).
+    std::string number = std::to_string(level);
+    if (level < 10) number.insert(0, 1, '0');
+    return fixed({{digits, number},
                   {digits + 4, id}, {32, "PIC"}, {36, picture}});
 }
 

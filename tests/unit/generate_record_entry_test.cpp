@@ -8,6 +8,7 @@
 #include "generate/file_base_name.h"
 #include "platform/platform.h"
 #include "support/form_fixture.h"
+#include "support/line_modes.h"
 
 namespace generate_test {
 namespace {
@@ -95,19 +96,21 @@ protected:
     }
 };
 
-TEST_F(record_entry, named_after_the_file_in_both_line_modes) {
+class record_entry_in_line_modes : public in_both_line_modes<record_entry> {};
+INSTANTIATE_IN_BOTH_LINE_MODES(record_entry_in_line_modes);
+
+TEST_P(record_entry_in_line_modes, named_after_the_file) {
     struct row { const char *path; const char *name; };
     const row rows[] = {{"C:\\forms\\order entry.def", "order."}, {"ORDERFORM", "ORDERFORM."}};
+    const uint8_t long_lines = GetParam();
     for (const row &r : rows) {
-        for (uint8_t long_lines : {0, 1}) {
-            sd::reset();
-            form.items = {item(1, sd::alphanumeric, 1, "A")};
-            ctl.form_path = r.path;
-            ctl.long_lines = long_lines;
-            std::string expected = (long_lines ? long_line : fixed)({{8, "01"}, {12, r.name}});
-            EXPECT_EQ(first_line(), expected) << r.path << " long_lines " << int(long_lines);
-            close();
-        }
+        sd::reset();
+        form.items = {item(1, sd::alphanumeric, 1, "A")};
+        ctl.form_path = r.path;
+        ctl.long_lines = long_lines;
+        std::string expected = (long_lines ? long_line : fixed)({{8, "01"}, {12, r.name}});
+        EXPECT_EQ(first_line(), expected) << r.path << " long_lines " << int(long_lines);
+        close();
     }
 }
 
@@ -186,38 +189,37 @@ std::string continued_text(const std::vector<std::string> &lines, size_t count, 
 
 // A file name as long as the name area allows is continued over as many
 // lines as it needs; a longer one is cut to the area.
-TEST_F(record_entry, longest_file_name_is_continued_whole) {
+TEST_P(record_entry_in_line_modes, longest_file_name_is_continued_whole) {
     std::string name;
     for (int i = 0; i < 900; ++i) name += static_cast<char>('A' + i % 26);
     std::string path = "/forms/" + name + ".json";
     ctl.form_path = path.c_str();
-    for (uint8_t long_lines : {0, 1}) {
-        sd::reset();
-        form.items = {item(1, sd::alphanumeric, 1, "A")};
-        ctl.long_lines = long_lines;
-        outcome o = convert();
-        ASSERT_EQ(o.detail, RECCR_END_OF_DATA);
-        // 782 bytes from column 12: 61 a line on fixed lines (13 lines, the
-        // last one with 50 bytes and the period); 239 on long lines (4 lines).
-        size_t record_lines = long_lines ? 4 : 13;
-        ASSERT_EQ(o.lines.size(), record_lines + 1);
-        for (size_t i = 0; i < record_lines; ++i) {
-            const std::string &line = o.lines[i];
-            EXPECT_EQ(line.substr(0, 11), i == 0 ? std::string("       01  ") : std::string("      -    ")) << i;
-            if (!long_lines) {
-                EXPECT_EQ(line.substr(72), std::string(8, ' ')) << i;
-            }
+    const uint8_t long_lines = GetParam();
+    sd::reset();
+    form.items = {item(1, sd::alphanumeric, 1, "A")};
+    ctl.long_lines = long_lines;
+    outcome o = convert();
+    ASSERT_EQ(o.detail, RECCR_END_OF_DATA);
+    // 782 bytes from column 12: 61 a line on fixed lines (13 lines, the
+    // last one with 50 bytes and the period); 239 on long lines (4 lines).
+    size_t record_lines = long_lines ? 4 : 13;
+    ASSERT_EQ(o.lines.size(), record_lines + 1);
+    for (size_t i = 0; i < record_lines; ++i) {
+        const std::string &line = o.lines[i];
+        EXPECT_EQ(line.substr(0, 11), i == 0 ? std::string("       01  ") : std::string("      -    ")) << i;
+        if (!long_lines) {
+            EXPECT_EQ(line.substr(72), std::string(8, ' ')) << i;
         }
-        std::string joined = continued_text(o.lines, record_lines, long_lines ? 239 : 61);
-        EXPECT_EQ(joined.substr(0, 782), name.substr(0, 782));
-        EXPECT_EQ(joined.substr(782, 1), ".");
-        close();
     }
+    std::string joined = continued_text(o.lines, record_lines, long_lines ? 239 : 61);
+    EXPECT_EQ(joined.substr(0, 782), name.substr(0, 782));
+    EXPECT_EQ(joined.substr(782, 1), ".");
+    close();
 }
 
 // The longest record entry the inputs allow: a 179-byte prefix, its hyphen
 // and a 782-byte file name, 16 lines on fixed lines; nothing is cut.
-TEST_F(record_entry, longest_entry_fits_the_page) {
+TEST_P(record_entry_in_line_modes, longest_entry_fits_the_page) {
     std::string name;
     for (int i = 0; i < 782; ++i) name += static_cast<char>('a' + i % 26);
     std::string path = "/forms/" + name + ".json";
@@ -225,24 +227,23 @@ TEST_F(record_entry, longest_entry_fits_the_page) {
     ctl.form_path = path.c_str();
     ctl.prefix = prefix.c_str();
     ctl.prefix_len = 179;
-    for (uint8_t long_lines : {0, 1}) {
-        sd::reset();
-        form.items = {item(1, sd::alphanumeric, 1, "A")};
-        ctl.long_lines = long_lines;
-        outcome o = convert();
-        ASSERT_EQ(o.detail, RECCR_END_OF_DATA);
-        // 962 bytes from column 12: 61 a line fill 15 lines and 47 bytes of
-        // a 16th (fixed); 239 a line fill 4 lines and 6 bytes of a fifth
-        // (long). The period follows on the last line.
-        size_t record_lines = long_lines ? 5 : 16;
-        size_t width = long_lines ? 239 : 61;
-        ASSERT_GE(o.lines.size(), record_lines);
-        std::string joined = continued_text(o.lines, record_lines, width);
-        EXPECT_EQ(joined.substr(0, 962), prefix + "-" + name) << int(long_lines);
-        std::string tail = name.substr(long_lines ? 776 : 735) + ".";
-        EXPECT_EQ(o.lines[record_lines - 1].substr(0, 11 + tail.size()), "      -    " + tail) << int(long_lines);
-        close();
-    }
+    const uint8_t long_lines = GetParam();
+    sd::reset();
+    form.items = {item(1, sd::alphanumeric, 1, "A")};
+    ctl.long_lines = long_lines;
+    outcome o = convert();
+    ASSERT_EQ(o.detail, RECCR_END_OF_DATA);
+    // 962 bytes from column 12: 61 a line fill 15 lines and 47 bytes of
+    // a 16th (fixed); 239 a line fill 4 lines and 6 bytes of a fifth
+    // (long). The period follows on the last line.
+    size_t record_lines = long_lines ? 5 : 16;
+    size_t width = long_lines ? 239 : 61;
+    ASSERT_GE(o.lines.size(), record_lines);
+    std::string joined = continued_text(o.lines, record_lines, width);
+    EXPECT_EQ(joined.substr(0, 962), prefix + "-" + name) << int(long_lines);
+    std::string tail = name.substr(long_lines ? 776 : 735) + ".";
+    EXPECT_EQ(o.lines[record_lines - 1].substr(0, 11 + tail.size()), "      -    " + tail) << int(long_lines);
+    close();
 }
 
 // A failure while the first item is read leaves the record line undelivered;
@@ -274,19 +275,18 @@ TEST_F(record_entry, retried_after_a_failed_first_item_keeps_the_record_name) {
     }
 }
 
-TEST_F(record_entry, form_without_items_fails_with_minus_24) {
+TEST_P(record_entry_in_line_modes, form_without_items_fails_with_minus_24) {
     form.items.clear();
-    for (uint8_t long_lines : {0, 1}) {
-        ctl.long_lines = long_lines;
-        open();
-        std::string line = "untouched";
-        EXPECT_EQ(next(&line), -1);
-        EXPECT_EQ(ctl.status, -1);
-        EXPECT_EQ(ctl.detail, RECCR_NO_ITEMS);
-        EXPECT_EQ(line, "untouched") << "not even the record line is delivered";
-        EXPECT_EQ(ctl.line_len, 0xFFFF);
-        close();
-    }
+    const uint8_t long_lines = GetParam();
+    ctl.long_lines = long_lines;
+    open();
+    std::string line = "untouched";
+    EXPECT_EQ(next(&line), -1);
+    EXPECT_EQ(ctl.status, -1);
+    EXPECT_EQ(ctl.detail, RECCR_NO_ITEMS);
+    EXPECT_EQ(line, "untouched") << "not even the record line is delivered";
+    EXPECT_EQ(ctl.line_len, 0xFFFF);
+    close();
 }
 
 }  // namespace

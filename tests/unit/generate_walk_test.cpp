@@ -119,7 +119,10 @@ TEST_F(walk, mode2_skips_leading_items) {
     form.header.mode_flags = HEADER_MODE2;
     form.header.first_position = 5;
     for (uint16_t position : {1, 3, 5, 7}) {
-        std::string id = "P" + std::to_string(position);
+        // Appended, not "P" + std::to_string(...): GCC 12 takes that for an
+        // overlapping copy (a false -Wrestrict).
+        std::string id = "P";
+        id += std::to_string(position);
         form.items.push_back(item(1, sd::alphanumeric, 2, id).type(0x02).field_len(2).position(position));
     }
     outcome o = convert();
@@ -151,7 +154,8 @@ TEST_F(walk, mode2_skipping_every_item_leaves_no_record) {
         form.header.mode_flags = HEADER_MODE2;
         form.header.first_position = 5;
         for (auto [raw, position] : r.items) {
-            std::string id = "I" + std::to_string(form.items.size() + 1);
+            std::string id = "I";  // appended: see mode2_skips_leading_items
+            id += std::to_string(form.items.size() + 1);
             form.items.push_back(item(raw, sd::alphanumeric, 2, id).type(0x02).field_len(2).position(position));
         }
         outcome o = convert();

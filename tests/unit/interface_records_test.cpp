@@ -5,6 +5,7 @@
 
 #include "state/work_block.h"
 #include "support/form_fixture.h"
+#include "support/line_modes.h"
 
 namespace {
 
@@ -191,23 +192,25 @@ TEST_F(open_records, header_byte_3_sets_national_names_and_never_clears_it) {
     }
 }
 
-TEST_F(open_records, open_leaves_the_generator_at_its_start) {
-    for (uint8_t long_lines : {0, 1}) {
-        SCOPED_TRACE(int(long_lines));
-        ctl.long_lines = long_lines;
-        ASSERT_EQ(open(), 0);
-        const travolen::line_builder &b = work()->builder;
-        EXPECT_EQ(b.level, 1);
-        EXPECT_EQ(b.long_lines, long_lines);
-        EXPECT_EQ(b.last_col, long_lines ? 249 : 71);
-        EXPECT_EQ(b.item_state, travolen::item_status::none);
-        EXPECT_EQ(b.attr_pending, travolen::attribute_step::none);
-        EXPECT_EQ(b.occurs_state, travolen::occurs_wrapper::none);
-        EXPECT_EQ(work()->at_end, 0);
-        EXPECT_EQ(work()->page_pos, 0);
-        EXPECT_EQ(work()->page_fill, 0);
-        ASSERT_EQ(close(), 0);
-    }
+class open_records_in_line_modes : public in_both_line_modes<open_records> {};
+INSTANTIATE_IN_BOTH_LINE_MODES(open_records_in_line_modes);
+
+TEST_P(open_records_in_line_modes, open_leaves_the_generator_at_its_start) {
+    const uint8_t long_lines = GetParam();
+    SCOPED_TRACE(int(long_lines));
+    ctl.long_lines = long_lines;
+    ASSERT_EQ(open(), 0);
+    const travolen::line_builder &b = work()->builder;
+    EXPECT_EQ(b.level, 1);
+    EXPECT_EQ(b.long_lines, long_lines);
+    EXPECT_EQ(b.last_col, long_lines ? 249 : 71);
+    EXPECT_EQ(b.item_state, travolen::item_status::none);
+    EXPECT_EQ(b.attr_pending, travolen::attribute_step::none);
+    EXPECT_EQ(b.occurs_state, travolen::occurs_wrapper::none);
+    EXPECT_EQ(work()->at_end, 0);
+    EXPECT_EQ(work()->page_pos, 0);
+    EXPECT_EQ(work()->page_fill, 0);
+    ASSERT_EQ(close(), 0);
 }
 
 TEST_F(open_records, an_open_on_an_open_form_reuses_its_block_and_resets_it) {
