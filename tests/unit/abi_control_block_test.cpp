@@ -4,9 +4,10 @@
 // drives a whole conversion and reads every output back the same way.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,24 +19,60 @@ namespace {
 
 namespace sd = services_double;
 
-// Offsets of the control block's fields: the 4-byte-pointer layout that
-// 32-bit callers use, and the one that the same declarations give with
-// 8-byte pointers.
+// Offsets of the control block's fields, read from the layout written out
+// by hand for 4-byte pointers (32-bit callers) and for 8-byte pointers: one
+// "field offset" a line, "length N" last. The COBOL copybook's test compares
+// its program's output with the same files.
 struct layout {
-    std::size_t size;
-    std::size_t work, form_param, function, status, detail, line_out, line_len, long_lines, form_path,
-        attr_size, mode1_only, national_names, form_flag, attr_names, split_national, kind8_alnum,
-        prefix_len, prefix, prefix_national, prefix_after, code_set, read_option, access_param;
-    // Reserved bytes: the library never writes them.
+    std::size_t size = 0;
+    std::map<std::string, std::size_t> offsets;
+    // Bytes no field covers: the library never writes them.
     std::vector<std::size_t> reserved;
+
+    std::size_t operator[](const std::string &field) const {
+        auto found = offsets.find(field);
+        if (found == offsets.end()) {
+            ADD_FAILURE() << "the layout file has no field " << field;
+            return 0;
+        }
+        return found->second;
+    }
 };
 
-const layout layout32{56, 0,  4,  8,  10, 12, 16, 20, 22, 24, 28, 30, 31, 32, 33, 34, 35, 36, 40, 48, 49, 50, 51, 52,
-                      {9, 14, 15, 23, 38, 39, 44, 45, 46, 47}};
-const layout layout64{88, 0,  8,  12, 14, 16, 24, 32, 34, 40, 48, 50, 51, 52, 53, 54, 55, 56, 64, 76, 77, 78, 79, 80,
-                      {13, 18, 19, 35, 58, 59, 72, 73, 74, 75}};
+// The width of each field: pointers take the pointer size of the layout,
+// every field not named here one byte.
+std::size_t field_size(const std::string &field, std::size_t pointer) {
+    static const std::map<std::string, std::size_t> widths = {
+        {"form_param", 4}, {"status", 2},     {"detail", 2},     {"line_len", 2},
+        {"attr_size", 2},  {"prefix_len", 2}, {"access_param", 4}};
+    if (field == "work" || field == "line_out" || field == "form_path" || field == "prefix") return pointer;
+    auto found = widths.find(field);
+    return found == widths.end() ? 1 : found->second;
+}
 
-const layout &native_layout() { return sizeof(void *) == 4 ? layout32 : layout64; }
+layout read_layout(std::size_t pointer) {
+    layout l;
+    const std::string path = std::string(CONTROL_BLOCK_LAYOUTS) + "/control_block_" + std::to_string(pointer * 8) + ".txt";
+    std::ifstream file(path);
+    EXPECT_TRUE(file) << "cannot read " << path;
+    std::string field;
+    std::size_t offset;
+    while (file >> field >> offset) {
+        if (field == "length") l.size = offset;
+        else l.offsets[field] = offset;
+    }
+    std::vector<bool> covered(l.size, false);
+    for (const auto &[name, at] : l.offsets)
+        for (std::size_t i = at; i < at + field_size(name, pointer) && i < l.size; ++i) covered[i] = true;
+    for (std::size_t i = 0; i < l.size; ++i)
+        if (!covered[i]) l.reserved.push_back(i);
+    return l;
+}
+
+const layout &native_layout() {
+    static const layout native = read_layout(sizeof(void *));
+    return native;
+}
 
 // A control block of raw bytes, with room behind it that the library must
 // not touch either.
@@ -44,7 +81,7 @@ public:
     static constexpr unsigned char pattern = 0xA5;
     static constexpr std::size_t guard = 16;
 
-    explicit raw_block(const layout &l) : l_(l) { bytes_.fill(pattern); }
+    explicit raw_block(const layout &l) : l_(l), bytes_(l.size + guard, pattern) {}
 
     template <class T>
     void put(std::size_t offset, T value) {
@@ -60,7 +97,7 @@ public:
     const void *get_pointer(std::size_t offset) const { return get<const void *>(offset); }
 
     int16_t call(uint8_t function) {
-        put<uint8_t>(l_.function, function);
+        put<uint8_t>(l_["function"], function);
         return frreccr(reinterpret_cast<reccr_ctl *>(bytes_.data()));
     }
 
@@ -77,7 +114,7 @@ public:
 
 private:
     const layout &l_;
-    alignas(8) std::array<unsigned char, 88 + guard> bytes_{};
+    std::vector<unsigned char> bytes_;  // aligned for any field, as operator new aligns
 };
 
 // One whole conversion through the raw bytes: open reports the header facts,
@@ -86,6 +123,7 @@ private:
 // form. Inputs reach the services from their offsets.
 TEST(control_block_layout, a_conversion_through_raw_offsets) {
     const layout &l = native_layout();
+    ASSERT_EQ(l.size, sizeof(reccr_ctl)) << "the layout file and travolen.h disagree on the block's length";
     counting_heap::reset();
     sd::script &form = sd::reset();
     form.header.attr_flags = HEADER_FORM_FLAG | HEADER_ATTR_PRESENT;
@@ -100,38 +138,38 @@ TEST(control_block_layout, a_conversion_through_raw_offsets) {
     std::memset(line, '#', sizeof line);
 
     raw_block block(l);
-    block.put_pointer(l.work, nullptr);
-    block.put<int32_t>(l.form_param, 0x11223344);
-    block.put<int16_t>(l.status, 0x7777);  // stale values: every call clears them
-    block.put<int16_t>(l.detail, 0x7777);
-    block.put_pointer(l.line_out, line);
-    block.put<uint16_t>(l.line_len, 0xBEEF);
-    block.put<uint8_t>(l.long_lines, 1);
-    block.put_pointer(l.form_path, path);
-    block.put<uint16_t>(l.attr_size, 0xEEEE);
-    block.put<uint8_t>(l.mode1_only, 0);
-    block.put<uint8_t>(l.national_names, 0);
-    block.put<uint8_t>(l.form_flag, 7);
-    block.put<uint8_t>(l.attr_names, 0);
-    block.put<uint8_t>(l.split_national, 0);
-    block.put<uint8_t>(l.kind8_alnum, 0);
-    block.put<uint16_t>(l.prefix_len, 2);
-    block.put_pointer(l.prefix, prefix);
-    block.put<uint8_t>(l.prefix_national, 0);
-    block.put<uint8_t>(l.prefix_after, 1);
-    block.put<uint8_t>(l.code_set, RECCR_UTF8_BE);
-    block.put<uint8_t>(l.read_option, 0x5A);
-    block.put<int32_t>(l.access_param, 0x55667788);
+    block.put_pointer(l["work"], nullptr);
+    block.put<int32_t>(l["form_param"], 0x11223344);
+    block.put<int16_t>(l["status"], 0x7777);  // stale values: every call clears them
+    block.put<int16_t>(l["detail"], 0x7777);
+    block.put_pointer(l["line_out"], line);
+    block.put<uint16_t>(l["line_len"], 0xBEEF);
+    block.put<uint8_t>(l["long_lines"], 1);
+    block.put_pointer(l["form_path"], path);
+    block.put<uint16_t>(l["attr_size"], 0xEEEE);
+    block.put<uint8_t>(l["mode1_only"], 0);
+    block.put<uint8_t>(l["national_names"], 0);
+    block.put<uint8_t>(l["form_flag"], 7);
+    block.put<uint8_t>(l["attr_names"], 0);
+    block.put<uint8_t>(l["split_national"], 0);
+    block.put<uint8_t>(l["kind8_alnum"], 0);
+    block.put<uint16_t>(l["prefix_len"], 2);
+    block.put_pointer(l["prefix"], prefix);
+    block.put<uint8_t>(l["prefix_national"], 0);
+    block.put<uint8_t>(l["prefix_after"], 1);
+    block.put<uint8_t>(l["code_set"], RECCR_UTF8_BE);
+    block.put<uint8_t>(l["read_option"], 0x5A);
+    block.put<int32_t>(l["access_param"], 0x55667788);
 
     // Open.
-    ASSERT_EQ(block.call(RECCR_OPEN), 0) << "detail " << block.get<int16_t>(l.detail);
-    EXPECT_EQ(block.get<int16_t>(l.status), 0);
-    EXPECT_EQ(block.get<int16_t>(l.detail), 0);
-    EXPECT_NE(block.get_pointer(l.work), nullptr);
-    EXPECT_EQ(block.get<uint16_t>(l.attr_size), 3);
-    EXPECT_EQ(block.get<uint8_t>(l.form_flag), 1);
-    EXPECT_EQ(block.get<uint8_t>(l.national_names), 1);
-    EXPECT_EQ(block.get<uint16_t>(l.line_len), 0xBEEF) << "open writes no line length";
+    ASSERT_EQ(block.call(RECCR_OPEN), 0) << "detail " << block.get<int16_t>(l["detail"]);
+    EXPECT_EQ(block.get<int16_t>(l["status"]), 0);
+    EXPECT_EQ(block.get<int16_t>(l["detail"]), 0);
+    EXPECT_NE(block.get_pointer(l["work"]), nullptr);
+    EXPECT_EQ(block.get<uint16_t>(l["attr_size"]), 3);
+    EXPECT_EQ(block.get<uint8_t>(l["form_flag"]), 1);
+    EXPECT_EQ(block.get<uint8_t>(l["national_names"]), 1);
+    EXPECT_EQ(block.get<uint16_t>(l["line_len"]), 0xBEEF) << "open writes no line length";
 
     const sd::call_record *read = sd::find(sd::call::fcrmain);
     ASSERT_NE(read, nullptr);
@@ -143,26 +181,26 @@ TEST(control_block_layout, a_conversion_through_raw_offsets) {
 
     // The first line: the record entry named by the form, the prefix behind
     // it, a long line up to its period.
-    ASSERT_EQ(block.call(RECCR_NEXT_LINE), 0) << "detail " << block.get<int16_t>(l.detail);
-    EXPECT_EQ(block.get<int16_t>(l.status), 0);
-    EXPECT_EQ(block.get<int16_t>(l.detail), 0);
+    ASSERT_EQ(block.call(RECCR_NEXT_LINE), 0) << "detail " << block.get<int16_t>(l["detail"]);
+    EXPECT_EQ(block.get<int16_t>(l["status"]), 0);
+    EXPECT_EQ(block.get<int16_t>(l["detail"]), 0);
     const std::string expected = "       01  ORDER-WS.";
-    ASSERT_EQ(block.get<uint16_t>(l.line_len), expected.size());
+    ASSERT_EQ(block.get<uint16_t>(l["line_len"]), expected.size());
     EXPECT_EQ(std::string(line, expected.size()), expected);
 
     // An unknown function code: status 0, detail -16, the form stays open.
-    const void *work = block.get_pointer(l.work);
+    const void *work = block.get_pointer(l["work"]);
     EXPECT_EQ(block.call(4), -1);
-    EXPECT_EQ(block.get<int16_t>(l.status), 0);
-    EXPECT_EQ(block.get<int16_t>(l.detail), RECCR_BAD_FUNCTION);
-    EXPECT_EQ(block.get_pointer(l.work), work);
+    EXPECT_EQ(block.get<int16_t>(l["status"]), 0);
+    EXPECT_EQ(block.get<int16_t>(l["detail"]), RECCR_BAD_FUNCTION);
+    EXPECT_EQ(block.get_pointer(l["work"]), work);
 
     // Close, then a second close that finds no form.
     EXPECT_EQ(block.call(RECCR_CLOSE), 0);
-    EXPECT_EQ(block.get_pointer(l.work), nullptr);
+    EXPECT_EQ(block.get_pointer(l["work"]), nullptr);
     EXPECT_EQ(block.call(RECCR_CLOSE), -1);
-    EXPECT_EQ(block.get<int16_t>(l.status), -1);
-    EXPECT_EQ(block.get<int16_t>(l.detail), RECCR_NO_FORM);
+    EXPECT_EQ(block.get<int16_t>(l["status"]), -1);
+    EXPECT_EQ(block.get<int16_t>(l["detail"]), RECCR_NO_FORM);
     EXPECT_EQ(counting_heap::live(), 0);
 
     EXPECT_EQ(block.touched_reserved(), std::vector<std::size_t>{}) << "reserved bytes or bytes behind the block";
