@@ -3,7 +3,7 @@
 items, with every item class, signed decimals, OCCURS on groups and items at
 several depths, 0, 3 or 5 attribute bytes, and single-byte or Japanese names.
 
-    random_forms.py --seed S --count N --out DIR [--min-items A] [--max-items B]
+    tools/random_forms.py --seed S --count N --out DIR [--min-items A] [--max-items B]
                     [--national] [--prefix gen]
 
 writes DIR/PREFIX-0001.json ... Each item's id is unique in its form and is no
