@@ -116,7 +116,13 @@ TEST(RecordCheck, EachRuleFindsItsFault) {
 
 TEST(RecordCheck, OccursNestedDeeperThanSixteen) {
     std::vector<RecordEntry> items;
-    for (unsigned depth = 1; depth <= 17; ++depth) items.push_back(entry(depth + 1, "G" + std::to_string(depth), "-", 2));
+    for (unsigned depth = 1; depth <= 17; ++depth) {
+        // Appended, not "G" + std::to_string(...): GCC 12 takes that for an
+        // overlapping copy (a false -Wrestrict).
+        std::string name = "G";
+        name += std::to_string(depth);
+        items.push_back(entry(depth + 1, name, "-", 2));
+    }
     items.push_back(entry(19, "E"));
     check::findings found = check::check_record(record(items), *check::find_dialect("default"), 5);
     ASSERT_EQ(found.size(), 1u);
