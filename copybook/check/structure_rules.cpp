@@ -10,7 +10,13 @@ namespace travolen::copybook {
 
 namespace {
 
-std::string level_text(unsigned level) { return (level < 10 ? "0" : "") + std::to_string(level); }
+// Not "0" + std::to_string(level): GCC 12 takes that for an overlapping copy
+// (a false -Wrestrict).
+std::string level_text(unsigned level) {
+    std::string text = std::to_string(level);
+    if (level < 10) text.insert(0, 1, '0');
+    return text;
+}
 
 // An entry on the path from the record to the entry being looked at.
 struct open_entry {

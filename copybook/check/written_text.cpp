@@ -44,6 +44,13 @@ std::size_t character_count(std::string_view text, std::uint8_t code_set) {
     return count;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Appended, not "\"" + std::string(text): GCC 12 takes that for an
+// overlapping copy (a false -Wrestrict).
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    out += text;
+    out += '"';
+    return out;
+}
 
 }  // namespace travolen::copybook

@@ -83,11 +83,10 @@ std::string read_entry(std::vector<Word> &words, RecordEntry &entry, std::size_t
     while (i < words.size()) {
         const Word &w = words[i];
         where = w.line;
-        if (w.text == "PIC" || w.text == "PICTURE") {
+        if (w.text == "PIC") {
             if (entry.has_picture) return "a second PIC clause";
             entry.has_picture = true;
             ++i;
-            if (i < words.size() && words[i].text == "IS") ++i;
             // "PIC" last, directly before the period: an empty picture.
             if (i < words.size()) entry.picture = words[i++].text;
         } else if (w.text == "OCCURS") {
@@ -101,7 +100,6 @@ std::string read_entry(std::vector<Word> &words, RecordEntry &entry, std::size_t
                 return "the OCCURS count \"" + count + "\" is not a positive number";
             entry.occurs = n;
             ++i;
-            if (i < words.size() && words[i].text == "TIMES") ++i;
         } else if (w.text == "USAGE") {
             ++i;
             if (i < words.size() && words[i].text == "IS") ++i;
@@ -118,18 +116,6 @@ std::string read_entry(std::vector<Word> &words, RecordEntry &entry, std::size_t
 }
 
 }  // namespace
-
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 WrittenRecordReader::WrittenRecordReader(LineMode mode) : mode_(mode) {}
 
@@ -212,13 +198,6 @@ WrittenRecord WrittenRecordReader::finish() {
     }
     blocks_.clear();
     return std::move(record_);
-}
-
-WrittenRecord parse_written_record(std::span<const std::string_view> lines, LineMode mode) {
-    WrittenRecordReader reader(mode);
-    for (std::string_view line : lines)
-        if (!reader.add_line(line)) break;
-    return reader.finish();
 }
 
 }  // namespace travolen::copybook

@@ -25,6 +25,10 @@ char *put_occurs(line_builder &b, char *pos) {
     return put_number(b.line + occurs_count_offset, b.occurs);
 }
 
+namespace {
+
+// Writes one entry starting on entry_line, which is the builder's current
+// line. Returns the page bytes in use.
 uint16_t put_item_entry(reccr_ctl *ctl, char *entry_line) {
     line_builder &b = work_of(ctl)->builder;
     char *pos = place_level(entry_line, b.level);
@@ -55,6 +59,8 @@ uint16_t put_item_entry(reccr_ctl *ctl, char *entry_line) {
     put_period(b, pos);
     return b.produced;
 }
+
+}  // namespace
 
 uint16_t emit_item_entry(reccr_ctl *ctl, char *page) {
     line_builder &b = work_of(ctl)->builder;

@@ -15,10 +15,6 @@ namespace travolen {
 // closes an open OCCURS wrapper, and returns the page bytes in use.
 uint16_t emit_item_entry(reccr_ctl *ctl, char *page);
 
-// Writes one entry starting on entry_line, which is the builder's current
-// line. Returns the page bytes in use.
-uint16_t put_item_entry(reccr_ctl *ctl, char *entry_line);
-
 // Writes "OCCURS" and the builder's count at their columns (60 and 67) and
 // returns the position after the count. Text that already reaches column 60
 // sends the clause to the next line.

@@ -3,6 +3,7 @@
 #include "copybook/layout_listing.h"
 #include "layout/name_utf8.h"
 #include "copybook/record_layout.h"
+#include "record_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 namespace {
 
 using namespace travolen::copybook;
+using copybook_test::parse_written_record;
+using copybook_test::split_lines;
 
 TEST(RecordLayout, PictureBytes) {
     struct Case {

@@ -2,6 +2,7 @@
 // writes (continued names in each encoding, clauses and periods moved to the
 // next line, both line modes), faults, and the example copybooks.
 #include "copybook/written_record.h"
+#include "record_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@
 namespace {
 
 using travolen::copybook::LineMode;
-using travolen::copybook::parse_written_record;
+using copybook_test::parse_written_record;
 using travolen::copybook::RecordEntry;
-using travolen::copybook::split_lines;
+using copybook_test::split_lines;
 using travolen::copybook::WrittenRecord;
 
 // A line laid out by hand: text put at 1-based columns of a blank line.

@@ -244,7 +244,7 @@ TEST_F(item_entry, national_pair_of_a_national_name) {
 
 // Short-name layout: a data-name ending in column 30 keeps the picture on
 // its line; one ending in column 31 sends it to column 32 of the next line.
-TEST(put_item_entry_direct, short_layout_picture_column) {
+TEST(emit_item_entry_direct, short_layout_picture_column) {
     struct row { const char *name; bool moves; };
     // Level 2: the data-name starts in column 16.
     const row rows[] = {{"ABCDEFGHIJKLMNO", false}, {"ABCDEFGHIJKLMNOP", true}};
@@ -254,7 +254,7 @@ TEST(put_item_entry_direct, short_layout_picture_column) {
         p.b.pic_class = travolen::picture_class::alphanumeric;
         p.b.digits = 3;
         std::strcpy(p.b.ascii_name, r.name);
-        EXPECT_EQ(travolen::put_item_entry(&p.ctl, p.slot(0)), r.moves ? 160 : 80) << r.name;
+        EXPECT_EQ(travolen::emit_item_entry(&p.ctl, p.slot(0)), r.moves ? 160 : 80) << r.name;
         if (r.moves) {
             EXPECT_EQ(p.line(0), fixed({{12, "02"}, {16, r.name}})) << r.name;
             EXPECT_EQ(p.line(1), fixed({{32, "PIC"}, {36, "X(3)."}})) << r.name;

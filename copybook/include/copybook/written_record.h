@@ -28,7 +28,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +72,11 @@ struct WrittenRecord {
 //     WrittenRecordReader reader(mode);
 //     for each line: if (!reader.add_line(line)) break;   (false: a fault was found)
 //     WrittenRecord record = reader.finish();
-// The faults are those of parse_written_record (below).
+// Faults: a fixed line longer than 80 bytes or with text in columns 1-6 or
+// 73-80, a continuation line where no data-name can go on, text before the
+// first level number, an entry without a data-name, a clause that is not
+// PIC, OCCURS or a usage, a PIC or OCCURS without its value, a bad OCCURS
+// count, an entry without its closing period.
 class WrittenRecordReader {
 public:
     // A word of an entry and where it stands.
@@ -111,18 +114,6 @@ private:
     std::size_t lines_read_ = 0;
     bool finished_ = false;
 };
-
-// Reads the lines of one copybook (each without its newline) in the given
-// line mode. Faults: a fixed line longer than 80 bytes or with text in
-// columns 1-6 or 73-80, a continuation line where no data-name can go on,
-// text before the first level number, an entry without a data-name, a
-// clause that is not PIC, OCCURS or a usage, a PIC or OCCURS without its
-// value, a bad OCCURS count, an entry without its closing period.
-WrittenRecord parse_written_record(std::span<const std::string_view> lines, LineMode mode);
-
-// The lines of a text in which each line ends with a newline (as the
-// command writes a copybook); a last line without a newline counts too.
-std::vector<std::string_view> split_lines(std::string_view text);
 
 }  // namespace travolen::copybook
 
