@@ -7,7 +7,7 @@ import shutil
 from pathlib import Path
 
 import cobol
-from runner import Failure, fresh_folder, matches, must_run, run, same_bytes, text
+from runner import Failure, fresh_folder, matches, run, same_bytes, text
 
 
 def case(o):

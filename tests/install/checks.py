@@ -4,7 +4,6 @@ separate C caller built against it through pkg-config and through
 find_package(travolen), each writing the same bytes as the installed
 travolen command; and the kits (copybook, schema, manual page, completion)
 installed."""
-import os
 import shlex
 from pathlib import Path
 

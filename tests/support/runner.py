@@ -14,6 +14,7 @@ import filecmp
 import importlib.util
 import os
 import re
+import shutil
 import subprocess
 import sys
 from pathlib import Path
@@ -112,7 +113,7 @@ def text(data):
 
 
 def fresh_folder(path):
-    import shutil
+    """path made empty (and made when missing)."""
     shutil.rmtree(path, ignore_errors=True)
     Path(path).mkdir(parents=True)
     return Path(path)

@@ -7,7 +7,7 @@ import shutil
 import zipfile
 from pathlib import Path
 
-from runner import Failure, fresh_folder, matches, must_run, run, run_to_files, same_bytes, text
+from runner import Failure, fresh_folder, matches, run, run_to_files, same_bytes, text
 
 # Windows' own DLLs: what every Windows installation carries.
 SYSTEM_DLL = re.compile(r"(kernel32|ntdll|msvcrt|ucrtbase|user32|advapi32|shell32|version|ws2_32|"
