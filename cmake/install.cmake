@@ -1,8 +1,10 @@
 # Installation as users of a C library expect: the headers travolen.h and
 # pelkarin.h, both shared libraries with their sonames and links, the
 # copybook library (headers under copybook/ and its archive), the
-# travolen command, a pkg-config file (travolen.pc) and a CMake package
-# (find_package(travolen) gives travolen::travolen).
+# travolen command, a pkg-config file (travolen.pc), a CMake package
+# (find_package(travolen) gives travolen::travolen, the command as
+# travolen::command and travolen_generate_copybooks()), a make fragment with
+# the pattern rule for copybooks, and the documentation.
 include(CMakePackageConfigHelpers)
 
 set(TRAVOLEN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/travolen)
@@ -30,7 +32,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/travolen.h ${PROJECT_SOURCE_DIR}/pel
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/src/TRAVOLEN.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
-install(TARGETS travolen_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The command is exported too, as travolen::command, for builds that
+# generate copybooks.
+set_target_properties(travolen_cli PROPERTIES EXPORT_NAME command)
+install(TARGETS travolen_cli EXPORT travolenTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The JSON Schema of the command's --layout=json.
 install(FILES ${PROJECT_SOURCE_DIR}/share/travolen/layout.schema.json
         DESTINATION ${CMAKE_INSTALL_DATADIR}/travolen)
@@ -43,7 +48,10 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/travolenConfig.cmake.in
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/travolenConfigVersion.cmake
                                  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/travolenConfig.cmake ${PROJECT_BINARY_DIR}/travolenConfigVersion.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/travolenGenerate.cmake
         DESTINATION ${TRAVOLEN_CMAKE_DIR})
+# The same for make: a pattern rule that makes copybooks from form files.
+install(FILES ${PROJECT_SOURCE_DIR}/share/travolen/travolen.mk DESTINATION ${CMAKE_INSTALL_DATADIR}/travolen)
 
 # pkg-config file; its prefix is found from where the file lies, so a staged
 # or moved installation works too.
@@ -66,8 +74,11 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/travolen.pc.in ${PROJECT_BINARY_DIR}/tr
 install(FILES ${PROJECT_BINARY_DIR}/travolen.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 include(${CMAKE_CURRENT_LIST_DIR}/install_kits.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)
 
 # Tests of the installed tree (native builds only).
 if(TRAVOLEN_TESTS AND NOT CMAKE_CROSSCOMPILING)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/install ${PROJECT_BINARY_DIR}/tests/install)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/build_integration ${PROJECT_BINARY_DIR}/tests/build_integration)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/readme ${PROJECT_BINARY_DIR}/tests/readme)
 endif()

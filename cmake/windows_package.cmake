@@ -1,7 +1,8 @@
 # The Windows kit: a version resource in TRAVOLEN.dll, PELKARIN.dll and
 # travolen.exe, the module-definition file of PELKARIN.dll beside that of
-# TRAVOLEN.dll, the README, and a ZIP package of the installed tree made by
-# CPack (cpack -G ZIP in the build folder), with stripped binaries.
+# TRAVOLEN.dll, the README with a short one for Windows beside it, the
+# licence, and a ZIP package of the installed tree made by CPack (cpack -G
+# ZIP in the build folder), with stripped binaries.
 if(NOT WIN32)
   return()
 endif()
@@ -25,7 +26,8 @@ if(TARGET travolen_cli)
 endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/pelkarin/PELKARIN.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+              ${PROJECT_SOURCE_DIR}/share/windows/README-Windows.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME travolen)

@@ -13,7 +13,8 @@ native_pkgs=(build-essential cmake ninja-build pkg-config git
              libgtest-dev libgmock-dev googletest libbenchmark-dev
              nlohmann-json3-dev gnucobol3 locales
              python3 python3-jsonschema man-db groff-base
-             clang libclang-rt-dev llvm)
+             clang libclang-rt-dev llvm
+             lintian dpkg-dev fakeroot)
 windows_pkgs=(g++-mingw-w64-i686 wine wine32:i386)
 
 missing=()

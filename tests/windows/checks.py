@@ -230,7 +230,10 @@ def package(o):
 
         for file in ["bin/TRAVOLEN.dll", "bin/PELKARIN.dll", "bin/travolen.exe", "lib/libTRAVOLEN.dll.a",
                      "lib/libPELKARIN.dll.a", "lib/TRAVOLEN.def", "lib/PELKARIN.def", "include/travolen.h",
-                     "include/pelkarin.h", "include/travolen.cpy", "share/travolen/form.schema.json", "README.md"]:
+                     "include/pelkarin.h", "include/travolen.cpy", "share/travolen/form.schema.json",
+                     "share/travolen/layout.schema.json", "README.md", "README-Windows.txt", "LICENSE",
+                     "share/doc/travolen/examples/order-entry.json",
+                     "share/doc/travolen/examples/cobol/convert.cob"]:
             if not (package / file).exists():
                 raise Failure(f"the package lacks {file}")
 

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Copybooks generated inside a user's build, against the installed package
+only: a COBOL program that copies two generated copybooks is built with
+CMake (Ninja; travolen_generate_copybooks and travolen::command) or with make
+(the installed travolen.mk), and runs. Then, each time with the build run
+again:
+  - nothing changed: the build does nothing;
+  - one form edited: its copybook and the program are made again, the other
+    copybook is left alone, and the program shows the new length.
+
+    build_test.py --tool cmake|make --stage PREFIX --libdir DIR --project DIR --work DIR
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+# LENGTH OF each record, worked from the forms: order-form is CUSTNM PIC X(10)
+# and ORDQTY PIC 9(5) (15 bytes; 17 once CUSTNM has 12), stock-form is ITEMCD
+# PIC X(4).
+SHOWN_FIRST = "order-form 0015\nstock-form 0004\n"
+SHOWN_EDITED = "order-form 0017\nstock-form 0004\n"
+
+
+def run(command, cwd, env=None):
+    done = subprocess.run(command, cwd=cwd, capture_output=True, text=True, env=env)
+    if done.returncode != 0:
+        sys.exit(f"failed ({done.returncode}): {' '.join(command)}\n{done.stdout}{done.stderr}")
+    return done.stdout
+
+
+class Build:
+    def __init__(self, args):
+        self.tool = args.tool
+        self.source = os.path.join(args.work, "source")
+        shutil.rmtree(args.work, ignore_errors=True)
+        shutil.copytree(args.project, self.source)
+        self.stage = args.stage
+        self.env = dict(os.environ, LD_LIBRARY_PATH=args.libdir)
+        if self.tool == "cmake":
+            self.binary = os.path.join(args.work, "build")
+            run(["cmake", "-S", self.source, "-B", self.binary, "-G", "Ninja",
+                 f"-DCMAKE_PREFIX_PATH={args.stage}", "-DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF"],
+                cwd=args.work, env=self.env)
+            self.copybooks = os.path.join(self.binary, "copybooks")
+        else:
+            self.binary = self.source
+            self.copybooks = os.path.join(self.source, "copybooks")
+
+    def build(self):
+        if self.tool == "cmake":
+            return run(["cmake", "--build", self.binary], cwd=self.binary, env=self.env)
+        return run(["make", f"TRAVOLEN_PREFIX={self.stage}"], cwd=self.binary, env=self.env)
+
+    def stamps(self):
+        paths = {"order": os.path.join(self.copybooks, "order-form.cpy"),
+                 "stock": os.path.join(self.copybooks, "stock-form.cpy"),
+                 "show": os.path.join(self.binary, "show")}
+        return {name: os.stat(path).st_mtime_ns for name, path in paths.items()}
+
+    def shown(self):
+        return run([os.path.join(self.binary, "show")], cwd=self.binary, env=self.env)
+
+    def form(self, name):
+        return os.path.join(self.source, "forms", name)
+
+
+def changed(before, after):
+    return sorted(name for name in before if before[name] != after[name])
+
+
+def expect(what, got, wanted, output):
+    if got != wanted:
+        sys.exit(f"{what}: got {got!r}, expected {wanted!r}\nbuild output:\n{output}")
+
+
+def later():
+    # Time stamps of the edits below must differ from those of the build.
+    time.sleep(1.1)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", choices=("cmake", "make"), required=True)
+    parser.add_argument("--stage", required=True)
+    parser.add_argument("--libdir", required=True)
+    parser.add_argument("--project", required=True)
+    parser.add_argument("--work", required=True)
+    args = parser.parse_args()
+    b = Build(args)
+
+    output = b.build()
+    expect("the first build's program shows", b.shown(), SHOWN_FIRST, output)
+
+    before = b.stamps()
+    output = b.build()
+    expect("a second build changes", changed(before, b.stamps()), [], output)
+    if b.tool == "cmake":
+        expect("a second build says", "no work to do" in output, True, output)
+    else:
+        expect("a second build says", "is up to date" in output, True, output)
+
+    later()
+    with open(b.form("order-form.json")) as f:
+        text = f.read()
+    with open(b.form("order-form.json"), "w") as f:
+        f.write(text.replace('"length": 10', '"length": 12'))
+    before = b.stamps()
+    output = b.build()
+    expect("after editing order-form.json the build changes", changed(before, b.stamps()),
+           ["order", "show"], output)
+    expect("the rebuilt program shows", b.shown(), SHOWN_EDITED, output)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
