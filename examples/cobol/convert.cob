@@ -9,9 +9,14 @@
       * travolen command does. ENCODING is utf-8 (the default),
       * utf-8-le, shift_jis or euc-jp. Exit status 0 when the record
       * was written, 1 when the form could not be converted, 2 on wrong
-      * usage. Built for 64-bit GnuCOBOL:
+      * usage. Built for 64-bit GnuCOBOL, with the library installed in
+      * /usr/local (the Debian package: -I /usr/include):
       *
-      *   cobc -x convert.cob -I /usr/local/include -ltravolen
+      *   cobc -x -fstatic-call convert.cob -I /usr/local/include
+      *        -ltravolen
+      *
+      * -fstatic-call links frreccr from -ltravolen; without it the
+      * program looks for a COBOL module frreccr at run time.
       *****************************************************************
        IDENTIFICATION DIVISION.
        PROGRAM-ID. convert.

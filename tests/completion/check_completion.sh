@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sources the bash completion of travolen and checks what it offers:
-# the options for "--enc<TAB>" and "--<TAB>" (every option that --help
-# names, and no other), the encodings for "-e <TAB>" and
+# the options for "--enc<TAB>", "--<TAB>" (every long option that --help
+# names, and no other) and "-<TAB>" (the short ones too), the encodings for "-e <TAB>" and
 # "--encoding=<TAB>", "json" for "--layout=<TAB>", folders after
 # --output-dir, form files for a plain word.
 #   check_completion.sh COMPLETION-FILE TRAVOLEN-COMMAND SCRATCH-FOLDER
@@ -39,6 +39,12 @@ expect "--layout=<TAB>" "json" "$(offered travolen --layout = '')"
 # Every long option of the help, and only those.
 help_options=$("$command" --help | grep -oE -- '--[a-z0-9][a-z0-9-]*' | sort -u | tr '\n' ' ' | sed 's/ $//')
 expect "--<TAB> against --help" "$help_options" "$(offered travolen --)"
+
+# "-<TAB>" offers the short options of the help too; "--<TAB>" the long ones only.
+help_short=$("$command" --help | grep -oE -- '^  -[a-z],' | tr -d ' ,')
+all_options=$(printf '%s\n' $help_short $help_options | sort | tr '\n' ' ' | sed 's/ $//')
+expect "-<TAB> against --help" "$all_options" "$(offered travolen -)"
+expect "-e against --help" "-e" "$(offered travolen -e)"
 
 # Form files: .json files and folders, not other files.
 rm -rf "$scratch" && mkdir -p "$scratch/forms" && cd "$scratch" || exit 1
