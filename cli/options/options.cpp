@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "copybook/dialect.h"
+#include "platform/command_platform.h"
 
 namespace travolen::cli {
 
@@ -93,12 +94,14 @@ constexpr auto option_specs = std::to_array<OptionSpec>({
      .section = output_section,
      .help = "write the record to FILE instead of standard output;\n"
              "FILE is replaced only when the whole record was\n"
-             "generated, and nothing is left behind on failure"},
+             "generated, and nothing is left behind on failure; a\n"
+             "FILE that holds the record already is left untouched"},
     {.name = "output-dir", .value = "DIR", .action = Action::output_dir, .section = output_section,
      .help = "write each record to DIR/NAME.cpy, NAME being the\n"
              "form file's name up to its first period (or\n"
              "--record-name); each file is replaced only when its\n"
-             "record was generated whole. DIR is made if missing"},
+             "record was generated whole, and left untouched when\n"
+             "it holds the record already. DIR is made if missing"},
     {.name = "layout", .value = "[=json]", .value_optional = true, .action = Action::layout,
      .section = output_section,
      .help = "print where each entry stands in the record (level,\n"
@@ -206,7 +209,7 @@ Example:
 
 The form format: the README's "Form definition files", and the JSON Schema
 share/travolen/form.schema.json of the installation, which editors use to
-check and complete a form that names it in a "$schema" key; man travolen.
+check and complete a form that names it in a "$schema" key.
 )";
 
 std::string build_help() {
@@ -230,6 +233,7 @@ std::string build_help() {
         text += '\n';
     }
     text.append(help_exit_status);
+    text.append(documentation_pointer);
     return text;
 }
 

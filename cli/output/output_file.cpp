@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 
@@ -71,6 +72,26 @@ bool copy_stream(std::FILE *from, std::FILE *to) {
         if (got != 0 && std::fwrite(chunk, 1, got, to) != got) return false;
         if (got < sizeof chunk) return !std::ferror(from);
     }
+}
+
+// Whether the file at path holds exactly what `written` holds (read from its
+// start). A file that cannot be read counts as different.
+bool same_bytes(std::FILE *written, const std::string &path) {
+    std::FILE *old = open_to_read(path);
+    if (old == nullptr) return false;
+    char ours[16384];
+    char theirs[sizeof ours];
+    std::rewind(written);
+    bool same = true;
+    while (same) {
+        std::size_t got = std::fread(ours, 1, sizeof ours, written);
+        std::size_t had = std::fread(theirs, 1, sizeof theirs, old);
+        same = got == had && std::memcmp(ours, theirs, got) == 0;
+        if (got < sizeof ours) break;
+    }
+    same = same && !std::ferror(written) && !std::ferror(old);
+    std::fclose(old);
+    return same;
 }
 
 }  // namespace
@@ -169,8 +190,14 @@ std::string record_output::write_line(const char *text, std::size_t length, bool
 
 std::string record_output::commit() {
     if (!target_.empty()) {
-        // The whole record on disk first, then the rename.
         bool written = std::fflush(stage_) == 0;
+        // A file that already holds these bytes is left as it is, its time
+        // stamp too, so that a build does not remake what copies it.
+        if (written && same_bytes(stage_, target_)) {
+            discard();
+            return {};
+        }
+        // The whole record on disk first, then the rename.
         written = written && sync_file(stage_);
         int error = errno;
         written = std::fclose(stage_) == 0 && written;

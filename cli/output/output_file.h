@@ -8,7 +8,9 @@
 //
 // A regular file (or a new one) is replaced by renaming the temporary file,
 // which stands beside it, over it; the file keeps its permissions and, where
-// the system allows, its owner. A symbolic link is followed and its target
+// the system allows, its owner. A file that already holds the record byte
+// for byte is left untouched (its time stamp too), so that builds remake
+// nothing that depends on it. A symbolic link is followed and its target
 // replaced. Standard output, a FIFO or a device is written to directly, from
 // a temporary file of its own, once the record is whole. An interrupt (SIGINT,
 // SIGTERM) removes the temporary file before the program ends by it.

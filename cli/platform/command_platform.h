@@ -77,10 +77,13 @@ FileKind file_kind(const std::string &path);
 // file that does not exist yet gives that file.
 std::string follow_links(const std::string &path);
 
-// Creates a new file for writing (it must not exist; errno EEXIST when it
-// does); the descriptor, or -1 with errno set.
+// Creates a new file for writing and reading back (it must not exist; errno
+// EEXIST when it does); the descriptor, or -1 with errno set.
 int open_new_file(const std::string &path);
+// A stream on such a file, for writing and reading back.
 std::FILE *stream_of(int fd);
+// An existing file opened for reading, or null.
+std::FILE *open_to_read(const std::string &path);
 void close_file(int fd);
 // Gives the new file at fd the owner (where the system allows it) and the
 // permissions of the regular file at old_path, if there is one.
@@ -122,6 +125,11 @@ std::string last_system_error();
 void remove_folder(const std::string &folder);
 // The separator of a folder and its files.
 extern const char folder_separator;
+
+// ---- documentation ----------------------------------------------------------------
+
+// The last lines of the help: where the installed documentation is.
+extern const std::string_view documentation_pointer;
 
 // ---- the libraries loaded -----------------------------------------------------------------
 

@@ -6,7 +6,10 @@ CMake (Ninja; travolen_generate_copybooks and travolen::command) or with make
 again:
   - nothing changed: the build does nothing;
   - one form edited: its copybook and the program are made again, the other
-    copybook is left alone, and the program shows the new length.
+    copybook is left alone, and the program shows the new length;
+  - a form touched without a change, then the command itself touched: the
+    copybooks are made again, which leaves them as they were (bytes and time
+    stamps), so the program is not rebuilt.
 
     build_test.py --tool cmake|make --stage PREFIX --libdir DIR --project DIR --work DIR
 """
@@ -112,6 +115,18 @@ def main():
     expect("after editing order-form.json the build changes", changed(before, b.stamps()),
            ["order", "show"], output)
     expect("the rebuilt program shows", b.shown(), SHOWN_EDITED, output)
+
+    for touched, remade in ((b.form("stock-form.json"), ["stock-form"]),
+                            (os.path.join(args.stage, "bin", "travolen"), ["order-form", "stock-form"])):
+        later()
+        os.utime(touched)
+        before = b.stamps()
+        output = b.build()
+        expect(f"after touching {touched} the build changes", changed(before, b.stamps()), [], output)
+        ran = sorted(name for name in ("order-form", "stock-form") if f"{name}.cpy" in output)
+        expect(f"after touching {touched} the copybooks made again", ran, remade, output)
+        expect(f"after touching {touched} the program compiled", "cobc" in output or "show.cob" in output,
+               False, output)
     return 0
 
 

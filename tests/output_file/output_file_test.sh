@@ -139,5 +139,35 @@ no_temp_left "$scratch" strict
 "$travolen" --strict --output-dir "$scratch/out" "$scratch/form.json" 2>/dev/null && fail "strict: --output-dir exit 0 on a finding"
 [ -z "$(ls -A "$scratch/out")" ] || fail "strict: --output-dir left $(ls -A "$scratch/out")"
 
+# A file that already holds the record byte for byte is left as it is: same
+# file, same time stamp. One that differs in any way (a byte, a line more, a
+# line less) is replaced. Both for -o and for --output-dir.
+for way in -o --output-dir; do
+  for before in same one-byte longer shorter; do
+    fresh
+    mkdir -p "$scratch/out"
+    old=$scratch/out/order-entry.cpy
+    case $before in
+    same) cp "$expected" "$old" ;;
+    one-byte) sed '3s/FILLER/FILLEX/' "$expected" >"$old" ;;
+    longer) { cat "$expected"; echo "      * more"; } >"$old" ;;
+    shorter) head -n -1 "$expected" >"$old" ;;
+    esac
+    touch -d '2001-02-03 04:05:06' "$old"
+    inode=$(stat -c %i "$old")
+    if [ "$way" = -o ]; then
+      "$travolen" -o "$old" "$form" || fail "unchanged $way $before: exit $?"
+    else
+      "$travolen" --output-dir "$scratch/out" "$form" || fail "unchanged $way $before: exit $?"
+    fi
+    cmp -s "$old" "$expected" || fail "unchanged $way $before: the file does not hold the record"
+    stamp=$(stat -c %Y "$old")
+    kept=$([ "$(stat -c %i "$old")" = "$inode" ] && [ "$stamp" = "$(date -d '2001-02-03 04:05:06' +%s)" ] && echo yes || echo no)
+    want=$([ "$before" = same ] && echo yes || echo no)
+    [ "$kept" = "$want" ] || fail "unchanged $way $before: file left untouched: $kept, expected $want"
+    no_temp_left "$scratch" "unchanged $way $before"
+  done
+done
+
 [ "$failures" = 0 ] && echo "output file: all cases passed"
 exit $((failures > 0))

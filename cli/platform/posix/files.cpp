@@ -36,8 +36,9 @@ std::string follow_links(const std::string &start) {
     return path;
 }
 
-int open_new_file(const std::string &path) { return ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666); }
-std::FILE *stream_of(int fd) { return ::fdopen(fd, "wb"); }
+int open_new_file(const std::string &path) { return ::open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666); }
+std::FILE *stream_of(int fd) { return ::fdopen(fd, "w+b"); }
+std::FILE *open_to_read(const std::string &path) { return std::fopen(path.c_str(), "rbe"); }
 void close_file(int fd) { ::close(fd); }
 
 // The owner comes first: a change of owner can clear the set-user-ID bits

@@ -33,9 +33,10 @@ FileKind file_kind(const std::string &) { return FileKind::none_or_unknown; }
 std::string follow_links(const std::string &path) { return path; }
 
 int open_new_file(const std::string &path) {
-    return _wopen(wide_path(path).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    return _wopen(wide_path(path).c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
-std::FILE *stream_of(int fd) { return _fdopen(fd, "wb"); }
+std::FILE *stream_of(int fd) { return _fdopen(fd, "w+b"); }
+std::FILE *open_to_read(const std::string &path) { return _wfopen(wide_path(path).c_str(), L"rb"); }
 void close_file(int fd) { _close(fd); }
 void keep_owner_and_mode(int, const std::string &) {}
 bool sync_file(std::FILE *) { return true; }
