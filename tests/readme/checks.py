@@ -1,5 +1,5 @@
-#!/usr/bin/env python3
-"""The README's code, as a user would paste it:
+"""Checks of the README's code (called by ctest through
+tests/support/runner.py). snippets: the code as a user would paste it:
   - every ```cobol block is compiled by cobc in fixed format inside a small
     program (columns past 72 are an error), the control block copied;
   - every ```c block is compiled against the installed library, and a
@@ -13,14 +13,15 @@
     fragment, are the projects that the build integration tests build; a
     ```make block of a rule of its own makes a copybook.
 
-    check_readme.py --readme FILE --source DIR --stage PREFIX --libdir DIR --work DIR
+    --readme FILE --source DIR --stage PREFIX --libdir DIR --work DIR
 """
-import argparse
 import os
 import re
 import shutil
 import subprocess
-import sys
+from types import SimpleNamespace
+
+from runner import Failure
 
 # Lines of shell blocks that set up, build, test or uninstall this project
 # itself, which the test command does in its own way.
@@ -186,11 +187,8 @@ class Check:
             self.fail(start, f"the block is not the project built by tests/build_integration ({path})")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for option in ("--readme", "--source", "--stage", "--libdir", "--work"):
-        parser.add_argument(option, required=True)
-    args = parser.parse_args()
+def snippets(o):
+    args = SimpleNamespace(**{name: o.one(name) for name in ("readme", "source", "stage", "libdir", "work")})
     for name in ("readme", "source", "stage", "libdir", "work"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
     shutil.rmtree(args.work, ignore_errors=True)
@@ -213,11 +211,6 @@ def main():
             check.project(start, lines, "Makefile")
         elif language == "make":
             check.rule(start, lines)
-    for failure in check.failures:
-        print(failure, file=sys.stderr)
     print("README blocks:", ", ".join(f"{count} {language or 'plain'}" for language, count in sorted(counts.items())))
-    return 1 if check.failures else 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    if check.failures:
+        raise Failure("\n".join(check.failures))

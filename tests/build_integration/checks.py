@@ -1,5 +1,5 @@
-#!/usr/bin/env python3
-"""Copybooks generated inside a user's build, against the installed package
+"""Checks of copybooks generated inside a user's build (called by ctest
+through tests/support/runner.py). build: against the installed package
 only: a COBOL program that copies two generated copybooks is built with
 CMake (Ninja; travolen_generate_copybooks and travolen::command) or with make
 (the installed travolen.mk), and runs. Then, each time with the build run
@@ -11,14 +11,15 @@ again:
     copybooks are made again, which leaves them as they were (bytes and time
     stamps), so the program is not rebuilt.
 
-    build_test.py --tool cmake|make --stage PREFIX --libdir DIR --project DIR --work DIR
+    --tool cmake|make --stage PREFIX --libdir DIR --project DIR --work DIR
 """
-import argparse
 import os
 import shutil
 import subprocess
-import sys
 import time
+from types import SimpleNamespace
+
+from runner import Failure
 
 # LENGTH OF each record, worked from the forms: order-form is CUSTNM PIC X(10)
 # and ORDQTY PIC 9(5) (15 bytes; 17 once CUSTNM has 12), stock-form is ITEMCD
@@ -30,7 +31,7 @@ SHOWN_EDITED = "order-form 0017\nstock-form 0004\n"
 def run(command, cwd, env=None):
     done = subprocess.run(command, cwd=cwd, capture_output=True, text=True, env=env)
     if done.returncode != 0:
-        sys.exit(f"failed ({done.returncode}): {' '.join(command)}\n{done.stdout}{done.stderr}")
+        raise Failure(f"failed ({done.returncode}): {' '.join(command)}\n{done.stdout}{done.stderr}")
     return done.stdout
 
 
@@ -40,12 +41,16 @@ class Build:
         self.source = os.path.join(args.work, "source")
         shutil.rmtree(args.work, ignore_errors=True)
         shutil.copytree(args.project, self.source)
-        self.stage = args.stage
-        self.env = dict(os.environ, LD_LIBRARY_PATH=args.libdir)
+        # A copy of the installed tree of its own, as the test touches the
+        # command (the tree is relocatable).
+        self.stage = os.path.join(args.work, "stage")
+        shutil.copytree(args.stage, self.stage, symlinks=True)
+        self.command = os.path.join(self.stage, "bin", "travolen")
+        self.env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(self.stage, os.path.relpath(args.libdir, args.stage)))
         if self.tool == "cmake":
             self.binary = os.path.join(args.work, "build")
             run(["cmake", "-S", self.source, "-B", self.binary, "-G", "Ninja",
-                 f"-DCMAKE_PREFIX_PATH={args.stage}", "-DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF"],
+                 f"-DCMAKE_PREFIX_PATH={self.stage}", "-DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF"],
                 cwd=args.work, env=self.env)
             self.copybooks = os.path.join(self.binary, "copybooks")
         else:
@@ -76,7 +81,7 @@ def changed(before, after):
 
 def expect(what, got, wanted, output):
     if got != wanted:
-        sys.exit(f"{what}: got {got!r}, expected {wanted!r}\nbuild output:\n{output}")
+        raise Failure(f"{what}: got {got!r}, expected {wanted!r}\nbuild output:\n{output}")
 
 
 def later():
@@ -84,14 +89,9 @@ def later():
     time.sleep(1.1)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tool", choices=("cmake", "make"), required=True)
-    parser.add_argument("--stage", required=True)
-    parser.add_argument("--libdir", required=True)
-    parser.add_argument("--project", required=True)
-    parser.add_argument("--work", required=True)
-    args = parser.parse_args()
+def build(o):
+    args = SimpleNamespace(tool=o.one("tool"), stage=o.one("stage"), libdir=o.one("libdir"),
+                           project=o.one("project"), work=o.one("work"))
     b = Build(args)
 
     output = b.build()
@@ -117,7 +117,7 @@ def main():
     expect("the rebuilt program shows", b.shown(), SHOWN_EDITED, output)
 
     for touched, remade in ((b.form("stock-form.json"), ["stock-form"]),
-                            (os.path.join(args.stage, "bin", "travolen"), ["order-form", "stock-form"])):
+                            (b.command, ["order-form", "stock-form"])):
         later()
         os.utime(touched)
         before = b.stamps()
@@ -127,8 +127,3 @@ def main():
         expect(f"after touching {touched} the copybooks made again", ran, remade, output)
         expect(f"after touching {touched} the program compiled", "cobc" in output or "show.cob" in output,
                False, output)
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
