@@ -11,6 +11,7 @@
 #include "output/output_file.h"
 #include "platform/command_platform.h"
 #include "text/one_line.h"
+#include "text/utf8_text.h"
 
 namespace travolen::cli {
 
@@ -73,7 +74,7 @@ Outcome convert_one(const Run &run, const std::string &form) {
         std::string problem;
         out.printed = copybook::list_layout(
             result.written, o.listing == Listing::layout_json ? copybook::LayoutFormat::json : copybook::LayoutFormat::text,
-            o.code_set, encoding_name(o.code_set), problem);
+            o.code_set, encoding_name(o.code_set), utf8_text(form), problem);
         if (!problem.empty()) {
             out.messages += "travolen: " + shown + ": " + problem + "\n";
             out.printed.clear();

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "copybook/layout_listing.h"
 #include "output/output_file.h"
+#include "text/utf8_text.h"
 
 namespace travolen::cli {
 
@@ -23,13 +25,21 @@ void OutcomeReport::begin() {
 }
 
 void OutcomeReport::add(Outcome outcome) {
+    const std::string &form = o_.form_files[forms_reported_++];
     if (outcome.out_of_memory) {
         std::fputs("travolen: out of memory\n", stderr);
         any_failed_ = true;
-        return;
+        if (json_array_) outcome.messages = "travolen: out of memory\n";
+    } else {
+        if (!outcome.messages.empty()) std::fputs(outcome.messages.c_str(), stderr);
+        if (!outcome.ok) any_failed_ = true;
     }
-    if (!outcome.messages.empty()) std::fputs(outcome.messages.c_str(), stderr);
-    if (!outcome.ok) any_failed_ = true;
+    if (json_array_ && outcome.printed.empty()) {
+        std::string_view error = outcome.messages;
+        while (!error.empty() && error.back() == '\n') error.remove_suffix(1);
+        if (error.empty()) error = "the form gave no layout";
+        outcome.printed = copybook::layout_failure_json(utf8_text(form), utf8_text(error));
+    }
     if (outcome.printed.empty()) return;
     if (printed_count_ > 0 && o_.listing != Listing::copybook) print(json_array_ ? ",\n" : "\n");
     if (json_array_ && outcome.printed.back() == '\n') outcome.printed.pop_back();

@@ -1,6 +1,9 @@
 // What the forms of a call give, told in order: messages to standard error,
 // records or layouts to standard output. Several layouts in JSON make one
-// array; several tables are parted by a blank line.
+// array with an entry for each form in the order given: its layout, or for
+// a form that gave none its file and what went wrong, so that a program
+// matches every entry to its form. Several tables are parted by a blank
+// line.
 #ifndef TRAVOLEN_CLI_OUTPUT_OUTCOME_REPORT_H
 #define TRAVOLEN_CLI_OUTPUT_OUTCOME_REPORT_H
 
@@ -28,6 +31,7 @@ private:
     bool any_failed_ = false;
     bool output_failed_ = false;
     std::size_t printed_count_ = 0;
+    std::size_t forms_reported_ = 0;  // outcomes come in the order of o_.form_files
 };
 
 }  // namespace travolen::cli

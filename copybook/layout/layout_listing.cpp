@@ -97,10 +97,16 @@ std::string layout_text(const RecordLayout &layout) {
 }
 
 std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t code_set,
-                                       std::string_view encoding) {
+                                       std::string_view encoding, std::string_view form) {
     std::optional<std::string> record_name = name_in_utf8(layout.fields.front().entry->name, code_set);
     if (!record_name) return std::nullopt;
-    std::string out = "{\n  \"record\": {\"name\": ";
+    std::string out = "{\n";
+    if (!form.empty()) {
+        out += "  \"form\": ";
+        put_json_string(out, form);
+        out += ",\n";
+    }
+    out += "  \"record\": {\"name\": ";
     put_json_string(out, *record_name);
     out += ", \"length\": " + std::to_string(layout.length) + ", \"encoding\": \"" + std::string(encoding) +
            "\"},\n  \"fields\": [";
@@ -131,8 +137,17 @@ std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t 
     return out;
 }
 
+std::string layout_failure_json(std::string_view form, std::string_view error) {
+    std::string out = "{\n  \"form\": ";
+    put_json_string(out, form);
+    out += ",\n  \"error\": ";
+    put_json_string(out, error);
+    out += "\n}\n";
+    return out;
+}
+
 std::string list_layout(const WrittenRecord &record, LayoutFormat format, std::uint8_t code_set,
-                        std::string_view encoding, std::string &problem) {
+                        std::string_view encoding, std::string_view form, std::string &problem) {
     if (!record.ok()) {
         problem = "the record cannot be read back at its line " + std::to_string(record.error_line) + ": " +
                   record.error;
@@ -145,7 +160,7 @@ std::string list_layout(const WrittenRecord &record, LayoutFormat format, std::u
         return {};
     }
     if (format == LayoutFormat::text) return layout_text(layout);
-    std::optional<std::string> json = layout_json(layout, code_set, encoding);
+    std::optional<std::string> json = layout_json(layout, code_set, encoding, form);
     if (!json) {
         problem = "a data-name of the record is not valid text of its encoding";
         return {};

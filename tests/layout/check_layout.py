@@ -7,9 +7,11 @@ must validate against share/travolen/layout.schema.json. Then one COBOL
 program per option set COPYs all its copybooks and prints, for every named
 entry, its offset (its address against the record's) and LENGTH OF; cobc
 builds and runs it, and every printed figure must equal the listing's.
+Several forms, BAD-FORM among them, give one array with an entry per form
+that names it, the refused one saying why.
 
-    check_layout.py --travolen CMD --examples DIR --schema FILE --scratch DIR
-                    [--cobc COBC] [--forms N] [--seed S]
+    check_layout.py --travolen CMD --examples DIR --schema FILE --bad-form BAD-FORM
+                    --scratch DIR [--cobc COBC] [--forms N] [--seed S]
 
 Exit status 77 (a skipped test) when cobc or python3-jsonschema is missing.
 """
@@ -181,6 +183,31 @@ class Checker:
         self.records_checked += len(records)
 
 
+    def array_names_forms(self, examples, bad_form):
+        """Several forms with --layout=json, one refused: one array with an
+        entry per form in the order given, each naming its form file; the
+        refused form's entry says what went wrong. One form: one object that
+        names it."""
+        forms = [os.path.join(examples, "order-entry.json"), bad_form, os.path.join(examples, "stock-inquiry.json")]
+        run = subprocess.run(self.command + ["--layout=json"] + forms, capture_output=True, env=self.env)
+        if run.returncode != 1:
+            self.fail("a batch with a refused form: exit %d, not 1" % run.returncode)
+            return
+        doc = json.loads(run.stdout.decode("utf-8"))
+        errors = sorted(self.validator.iter_errors(doc), key=str)
+        if errors:
+            self.fail("the array with a failed form does not validate: %s" % errors[0].message)
+        if not isinstance(doc, list) or [entry.get("form") for entry in doc] != forms:
+            self.fail("the array does not name the forms in their order: %r" % doc)
+            return
+        names = [entry["record"]["name"] if "record" in entry else None for entry in doc]
+        if names != ["order-entry", None, "stock-inquiry"] or 'unknown key "colour"' not in doc[1].get("error", ""):
+            self.fail("the entries are not the two layouts and the refusal: %r" % doc)
+        run = subprocess.run(self.command + ["--layout=json", forms[0]], capture_output=True, env=self.env)
+        single = json.loads(run.stdout.decode("utf-8"))
+        if run.returncode != 0 or single.get("form") != forms[0]:
+            self.fail("one form's layout does not name it: %r" % single)
+
 def example_cases(examples):
     cases = []
     with open(os.path.join(examples, "expected", "cases.txt"), encoding="utf-8") as f:
@@ -220,6 +247,7 @@ def main():
     parser.add_argument("--travolen", required=True)
     parser.add_argument("--examples", required=True)
     parser.add_argument("--schema", required=True)
+    parser.add_argument("--bad-form", required=True)
     parser.add_argument("--scratch", required=True)
     parser.add_argument("--cobc", default="")
     parser.add_argument("--forms", type=int, default=12)
@@ -240,7 +268,17 @@ def main():
     jsonschema.Draft202012Validator.check_schema(schema)
     validator = jsonschema.Draft202012Validator(schema)
     # The schema refuses what it must: a layout without its record.
-    if validator.is_valid({"fields": []}) or validator.is_valid({"record": {"name": "R", "length": 1}, "fields": [{}]}):
+    # The schema refuses what it must: a layout without its record or without
+    # its form, a failure without what went wrong.
+    layout = {"form": "f.json", "record": {"name": "R", "length": 1, "encoding": "utf-8"},
+              "fields": [{"level": 1, "name": "R", "offset": 1, "end": 1, "length": 1, "occurs": 0, "size": 1,
+                          "picture": None, "usage": None, "parent": None, "first_line": 1, "last_line": 1}]}
+    if not validator.is_valid(layout) or not validator.is_valid([layout, {"form": "g.json", "error": "e"}]):
+        print("FAIL: the layout schema refuses a layout, or an array with a failed form", file=sys.stderr)
+        return 1
+    refused = [{"fields": []}, {"record": {"name": "R", "length": 1}, "fields": [{}]},
+               {k: v for k, v in layout.items() if k != "form"}, [layout, {"form": "g.json"}]]
+    if any(validator.is_valid(doc) for doc in refused):
         print("FAIL: the layout schema accepts documents it must refuse", file=sys.stderr)
         return 1
 
@@ -280,6 +318,8 @@ def main():
             continue
         records = [(os.path.splitext(os.path.basename(p))[0] + ".cpy", layout) for p, layout in zip(forms, layouts)]
         checker.compile_and_compare(name, records, encoding_of(options), "--long-lines" in options, work)
+
+    checker.array_names_forms(args.examples, args.bad_form)
 
     print("%d named fields of %d records: offset and length as cobc lays them out; %d failures" %
           (checker.fields_checked, checker.records_checked, len(checker.failures)))

@@ -364,3 +364,75 @@ def unicode_arguments(o):
     if not (scratch / "out/受.cpy").exists():
         made = sorted(p.name for p in (scratch / "out").iterdir()) if (scratch / "out").is_dir() else []
         raise Failure(f"--output-dir (code page {code_page}) wrote {made}, not 受.cpy")
+
+
+def wildcards(o):
+    """travolen.exe in cmd (a batch file run by Wine's cmd, which hands a
+    pattern over as typed) expands an unquoted argument holding * or ? to the
+    files it matches, in alphabetical order, as MinGW console programs do: a
+    Japanese file name among them under any ANSI code page (that of
+    TRAVOLEN_WINE_LOCALE; TRAVOLEN_EXPECT_ACP says which). A quoted pattern,
+    and one that matches nothing, stay as they are. --help sends the reader
+    to the README files of the package. --command words, --examples DIR
+    --scratch DIR."""
+    command = o.many("command")
+    examples = Path(o.one("examples"))
+    code_page = os.environ.get("TRAVOLEN_EXPECT_ACP") or "1252"
+    scratch = fresh_folder(o.one("scratch"))
+    forms = scratch / "forms"
+    (forms / "sub").mkdir(parents=True)
+    shutil.copyfile(examples / "order-entry.json", forms / "order-entry.json")
+    shutil.copyfile(examples / "stock-inquiry.json", forms / "stock-inquiry.json")
+    shutil.copyfile(examples / "order-entry.json", forms / "受注.json")
+    shutil.copyfile(examples / "stock-inquiry.json", forms / "sub" / "stock-inquiry.json")
+    (forms / "notes.txt").write_text("not a form\n")
+
+    exe = "Z:" + str(Path(command[-1]).resolve()).replace("/", "\\")
+    calls = {"outdir": "--output-dir out *.json", "all": "*.json", "sub": "sub\\*.j?on",
+             "quoted": '"*.json"', "none": "nothing*.json", "help": "--help"}
+    batch = ["@echo off"]
+    for name, arguments in calls.items():
+        batch += [f'"{exe}" {arguments} > {name}.out 2> {name}.err', f">{name}.rc echo %ERRORLEVEL%"]
+    (forms / "calls.cmd").write_bytes(("\r\n".join(batch) + "\r\n").encode("ascii"))
+    status = run_to_files([*command[:-1], "cmd", "/c", "calls.cmd"], scratch / "cmd.out", scratch / "cmd.err",
+                          cwd=forms)
+    if status:
+        raise Failure(f"cmd /c calls.cmd (code page {code_page}): exit {status}:\n{text((scratch / 'cmd.err').read_bytes())}")
+
+    def result(name):
+        return (int((forms / f"{name}.rc").read_text().strip()), (forms / f"{name}.out").read_bytes(),
+                (forms / f"{name}.err").read_bytes())
+
+    order = (examples / "expected/order-entry.fixed.cpy").read_bytes()
+    stock = (examples / "expected/stock-inquiry.fixed.cpy").read_bytes()
+    # The record of 受注.json: named so in code page 932; FORM-RECORD, with a
+    # warning, in 1252, which cannot write the name. utf-8 writes the ANSI
+    # bytes of the name as they are (Shift_JIS in code page 932).
+    named = "受注".encode("cp932") if code_page == "932" else b"FORM-RECORD"
+    first = b"       01  " + named + b"."
+    japanese = first + b" " * (80 - len(first)) + order[order.find(b"\n"):]
+
+    status, _, err = result("outdir")
+    made = sorted(p.name for p in (forms / "out").iterdir()) if (forms / "out").is_dir() else []
+    if status or made != sorted(["order-entry.cpy", "stock-inquiry.cpy", "受注.cpy"]):
+        raise Failure(f"--output-dir out *.json (code page {code_page}): exit {status}, wrote {made}:\n{text(err)}")
+    for name, expected in (("order-entry.cpy", order), ("stock-inquiry.cpy", stock), ("受注.cpy", japanese)):
+        if (forms / "out" / name).read_bytes() != expected:
+            raise Failure(f"--output-dir out *.json (code page {code_page}): out/{name} is not the expected record")
+
+    status, out, err = result("all")
+    if status or out != order + stock + japanese:
+        raise Failure(f"*.json (code page {code_page}): exit {status}, not the three records in order:\n"
+                      f"{text(out)}\n{text(err)}")
+    status, out, err = result("sub")
+    if status or out != stock:
+        raise Failure(f"sub\\*.j?on (code page {code_page}): exit {status}, not the record of sub\\stock-inquiry.json:\n"
+                      f"{text(out)}\n{text(err)}")
+    for name, shown in (("quoted", "*.json"), ("none", "nothing*.json")):
+        status, out, err = result(name)
+        if status != 1 or out or not matches(rf"^{re.escape(shown)}: error: cannot open", err):
+            raise Failure(f"{calls[name]} (code page {code_page}) was not kept as it is: exit {status}:\n{text(err)}")
+
+    status, out, _ = result("help")
+    if status or b"README-Windows.txt" not in out or b"man travolen" in out:
+        raise Failure(f"--help on Windows does not send the reader to the package's README files:\n{text(out)}")

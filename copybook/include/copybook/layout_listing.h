@@ -20,18 +20,24 @@ std::string layout_text(const RecordLayout &layout);
 
 // The JSON form, documented in the README and described by
 // share/travolen/layout.schema.json. Names are turned into UTF-8 from the
-// code set; `encoding` is the code set's name as -e takes it. Nothing when
-// a name is not valid text of the code set.
+// code set; `encoding` is the code set's name as -e takes it; `form`, when
+// not empty, is the form file the record was made from (UTF-8), written
+// first. Nothing when a name is not valid text of the code set.
 std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t code_set,
-                                       std::string_view encoding);
+                                       std::string_view encoding, std::string_view form = {});
+
+// The entry of a form that gave no record, in an array of layouts: the form
+// file and what went wrong, both UTF-8.
+std::string layout_failure_json(std::string_view form, std::string_view error);
 
 enum class LayoutFormat { text, json };
 
 // The listing of a record the command wrote, read back into its entries, in
-// the given code set. On a fault the result is empty and `problem` says what
-// is wrong, with the copybook line.
+// the given code set, the JSON naming `form` (see layout_json). On a fault
+// the result is empty and `problem` says what is wrong, with the copybook
+// line.
 std::string list_layout(const WrittenRecord &record, LayoutFormat format, std::uint8_t code_set,
-                        std::string_view encoding, std::string &problem);
+                        std::string_view encoding, std::string_view form, std::string &problem);
 
 }  // namespace travolen::copybook
 
