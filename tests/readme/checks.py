@@ -9,6 +9,8 @@ tests/support/runner.py). snippets: the code as a user would paste it:
     installed command on PATH and the install prefix /usr/local standing
     for the test's installation (those that set up or build this project
     itself are named below and not run here: the test command runs them);
+  - every ```json block that is a form (it has "items") is converted by the
+    installed command without a warning;
   - the ```cmake block, and the ```make block that includes the installed
     fragment, are the projects that the build integration tests build; a
     ```make block of a rule of its own makes a copybook.
@@ -175,6 +177,17 @@ class Check:
             self.fail(start, f"the make rule does not make the expected copybook of order-entry.json:\n"
                              f"{done.stdout}{done.stderr}")
 
+    def form(self, start, lines, n):
+        if not any('"items"' in line for line in lines):
+            return  # a layout or another example of output
+        form = os.path.join(self.args.work, f"form{n}.json")
+        with open(form, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+        done = subprocess.run(["travolen", form], capture_output=True, env=self.env())
+        if done.returncode != 0 or done.stderr or not done.stdout:
+            self.fail(start, f"the form is not converted cleanly (exit {done.returncode}):\n"
+                             f"{done.stderr.decode(errors='replace')}")
+
     def project(self, start, lines, name):
         """A build file of the README is the one that the build integration
         test builds (its leading comment aside)."""
@@ -205,6 +218,8 @@ def snippets(o):
             check.c(start, lines, n)
         elif language == "sh":
             check.sh(start, lines)
+        elif language == "json":
+            check.form(start, lines, n)
         elif language == "cmake":
             check.project(start, lines, "CMakeLists.txt")
         elif language == "make" and any(line.startswith("include ") for line in lines):
