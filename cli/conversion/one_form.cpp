@@ -7,47 +7,66 @@
 #include "conversion/form_conversion.h"
 #include "copybook/layout_listing.h"
 #include "forms/named_form.h"
+#include "forms/record_name.h"
 #include "forms/standard_input.h"
 #include "output/output_file.h"
 #include "platform/command_platform.h"
 #include "text/one_line.h"
 #include "text/utf8_text.h"
+#include "travolen.h"
 
 namespace travolen::cli {
 
 namespace {
 
-// The record's name when the form file's name cannot be written in the ANSI
-// code page and no --record-name is given. RECORD itself is a reserved word
+// The record's name when the form file's name gives none that the record
+// can hold and no --record-name is given. RECORD itself is a reserved word
 // of COBOL, which no copybook may use as a data-name.
-constexpr const char *unwritable_name_record = "FORM-RECORD";
+constexpr const char *fallback_record_name = "FORM-RECORD";
+
+// Why the record cannot be named after the file the library opens, or "":
+// the name cannot be written in the ANSI code page, it is empty (".json",
+// or a backslash, which the library takes as a separator, right before its
+// period), it holds a control character that would break the record's line,
+// or, for utf-8-le, it is no text of the ANSI code page to convert.
+std::string unusable_file_name(const Options &o, const std::optional<std::string> &ansi) {
+    if (!ansi) return "the file's name cannot be written in the ANSI code page";
+    const std::string name = record_name_of_path(*ansi);
+    if (name.empty()) return "the file's name gives no data-name";
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "the file's name holds a control character";
+    if (o.code_set == RECCR_UTF8_LE && !converts_from_ansi(name))
+        return "the file's name is no text of the ANSI code page, so it cannot be written in UTF-8";
+    return {};
+}
 
 Outcome convert_one(const Run &run, const std::string &form) {
     const Options &o = run.o;
     Outcome out;
-    const std::string shown = is_standard_input(form) ? standard_input_shown : one_line(form);
+    const bool from_stdin = is_standard_input(form);
+    const std::string shown = from_stdin ? standard_input_shown : one_line(form);
 
     // The library opens the form by a path in the ANSI code page. A file
-    // whose name cannot be written there is handed over under a name that
-    // can: --record-name, or else unwritable_name_record.
-    const std::optional<std::string> ansi = is_standard_input(form) ? form : ansi_path(form);
+    // whose name cannot be written there, or gives no name the record can
+    // hold, is handed over under a name that can: --record-name, or else
+    // fallback_record_name.
+    const std::optional<std::string> ansi = from_stdin ? form : ansi_path(form);
     const std::string library_form = ansi ? *ansi : form;
+    const std::string unusable = from_stdin || o.have_record_name ? std::string() : unusable_file_name(o, ansi);
 
     // The library names the record after the path it is given; a form named
     // otherwise is handed over under that name.
     std::unique_ptr<NamedForm> named;
-    if (is_standard_input(form) || o.have_record_name || !ansi) {
+    std::string name_warning;  // told once the form is converted (a form that fails has its one error)
+    if (from_stdin || o.have_record_name || !unusable.empty()) {
         std::string problem;
-        const std::string name = ansi || o.have_record_name ? record_name_for(o, library_form)
-                                                            : unwritable_name_record;
-        if (!ansi && !o.have_record_name && !o.form_names)
-            out.messages = "travolen: warning: " + shown +
-                           ": the file's name cannot be written in the ANSI code page; the record is named " +
-                           name + " (name it with --record-name NAME)\n";
-        named = is_standard_input(form) ? NamedForm::for_bytes(run.input, name, problem)
-                                        : NamedForm::for_file(form, name, problem);
+        const std::string name = unusable.empty() ? record_name_for(o, library_form) : fallback_record_name;
+        if (!unusable.empty() && !o.form_names)
+            name_warning = "travolen: warning: " + shown + ": " + unusable + "; the record is named " + name +
+                           " (name it with --record-name NAME)\n";
+        named = from_stdin ? NamedForm::for_bytes(run.input, name, problem) : NamedForm::for_file(form, name, problem);
         if (!named) {
-            out.messages += "travolen: " + shown + ": " + problem + "\n";
+            out.messages += "travolen: " + shown + ": " + one_line(problem) + "\n";
             return out;
         }
     }
@@ -57,17 +76,20 @@ Outcome convert_one(const Run &run, const std::string &form) {
     // as it passes and keeps only the entries. It is put in place once the
     // record is whole and, with --strict, without findings.
     const std::string target = output_file_for(run, form);
+    // -o FILE follows links as any program of the user would; a link in the
+    // output folder is replaced, never written through.
+    const bool follow = run.output_dir.empty();
     const bool streamed = !target.empty() && o.listing == Listing::copybook;
     record_output stream;
     if (streamed) {
-        if (std::string problem = stream.open(target); !problem.empty()) {
+        if (std::string problem = stream.open(target, follow); !problem.empty()) {
             out.messages += "travolen: " + problem + "\n";
             return out;
         }
     }
     FormResult result = convert_form(o, run.prefix, named ? named->path() : library_form, shown, named.get(),
                                      streamed ? &stream : nullptr);
-    out.messages += result.messages;
+    out.messages += (result.converted ? name_warning : std::string()) + result.messages;
     if (!result.converted) return out;
 
     if (o.listing != Listing::copybook) {
@@ -86,7 +108,7 @@ Outcome convert_one(const Run &run, const std::string &form) {
     if (streamed)
         problem = stream.commit();
     else if (!target.empty())
-        problem = write_file_replacing(target, result.record);
+        problem = write_file_replacing(target, follow, result.record);
     else if (o.listing == Listing::copybook)
         out.printed = std::move(result.record);
     if (!problem.empty()) {

@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "exit_status.h"
 #include "forms/record_name.h"
 #include "forms/standard_input.h"
 #include "options/national_prefix.h"
 #include "options/usage.h"
+#include "platform/command_platform.h"
 #include "text/one_line.h"
 
 namespace travolen::cli {
@@ -18,6 +21,39 @@ namespace {
 
 // The library uses at most this many bytes of a prefix.
 constexpr std::size_t max_prefix_bytes = 179;
+
+// A form that an output would replace: -o FILE as the system opens it
+// (links followed), or DIR/NAME.cpy itself (a link there is replaced, not
+// followed). "" when there is none.
+std::string form_replaced_by_output(const Options &o, const std::string &output_dir) {
+    std::vector<std::pair<FileId, const std::string *>> forms;
+    for (const std::string &form : o.form_files) {
+        if (is_standard_input(form)) continue;
+        if (std::optional<FileId> id = file_id(form, true)) forms.emplace_back(*id, &form);
+    }
+    auto replaced = [&](const std::string &output, bool follow) -> const std::string * {
+        std::optional<FileId> id = file_id(output, follow);
+        if (!id) return nullptr;
+        for (const auto &[form_id, form] : forms)
+            if (form_id == *id) return form;
+        return nullptr;
+    };
+    if (!o.output_file.empty()) {
+        if (const std::string *form = replaced(o.output_file, true))
+            return "-o " + one_line(o.output_file) + " is the form file " + one_line(*form) +
+                   ", which its record would replace";
+    }
+    if (!output_dir.empty()) {
+        for (const std::string &form : o.form_files) {
+            const std::string output = output_dir + record_name_for(o, form) + ".cpy";
+            if (const std::string *replaced_form = replaced(output, false))
+                return one_line(output) + " is the form file " + one_line(*replaced_form) +
+                       ", which the record of " + (is_standard_input(form) ? standard_input_shown : one_line(form)) +
+                       " would replace";
+        }
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -65,6 +101,9 @@ std::optional<int> prepare_run(Run &run, bool locale_set) {
             if (!names.insert(name).second)
                 return usage("two forms would both be written to " + one_line(o.output_dir) + "/" + name + ".cpy");
         }
+        std::string folder = o.output_dir;
+        if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+        if (std::string problem = form_replaced_by_output(o, folder); !problem.empty()) return usage(problem);
         std::error_code error;
         std::filesystem::create_directories(o.output_dir, error);
         if (error) {
@@ -72,8 +111,9 @@ std::optional<int> prepare_run(Run &run, bool locale_set) {
                          error.message().c_str());
             return exit_failed;
         }
-        run.output_dir = o.output_dir;
-        if (run.output_dir.back() != '/' && run.output_dir.back() != '\\') run.output_dir += '/';
+        run.output_dir = folder;
+    } else if (std::string problem = form_replaced_by_output(o, {}); !problem.empty()) {
+        return usage(problem);
     }
     if (std::find(o.form_files.begin(), o.form_files.end(), "-") != o.form_files.end()) {
         bool ok = false;

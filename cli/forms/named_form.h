@@ -8,13 +8,16 @@
 // temporary folder: a symbolic link to the file (a copy where links cannot
 // be made, as on Windows without privileges), or the bytes read from
 // standard input. The folder and its file are removed when the NamedForm
-// goes away.
+// goes away, or when a signal ends the program.
 #ifndef TRAVOLEN_CLI_FORMS_NAMED_FORM_H
 #define TRAVOLEN_CLI_FORMS_NAMED_FORM_H
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "cleanup/signal_cleanup.h"
 
 namespace travolen::cli {
 
@@ -42,8 +45,14 @@ public:
 
 private:
     NamedForm() = default;
+    // Makes the folder and, by put, the file at path_.
+    bool make(const std::string &name, std::string &problem, const std::function<bool(const std::string &)> &put);
+    void remove_file_in_folder();
+
     std::string folder_;
     std::string path_;
+    WatchedPath folder_watch_;
+    WatchedPath path_watch_;
 };
 
 }  // namespace travolen::cli

@@ -22,6 +22,11 @@ std::string record_name_of_path(std::string_view path) {
     return std::string(path.substr(start, std::min(end, path.size()) - start));
 }
 
+bool converts_from_ansi(std::string_view name) {
+    if (name.empty()) return true;
+    return checked_conversion(platform::ansi_to_utf16(name.data(), static_cast<int>(name.size()), nullptr, 0)) > 0;
+}
+
 std::string record_name_problem(std::string_view name) {
     if (name.empty()) return "the record name is empty";
     if (name.size() > max_name_bytes)

@@ -13,6 +13,10 @@ namespace travolen::cli {
 // of the ANSI code page counted whole) up to its first period or space.
 std::string record_name_of_path(std::string_view path);
 
+// Whether the name is text of the ANSI code page (the locale's encoding on
+// Linux), which can be converted to UTF-8.
+bool converts_from_ansi(std::string_view name);
+
 // What is wrong with NAME as the name of a record made from a file name, or
 // an empty text: it must be non-empty, at most 200 bytes, and hold no
 // space, period, control character or character that a file name cannot

@@ -4,11 +4,14 @@
 
 #include "exit_status.h"
 #include "options/options.h"
+#include "text/one_line.h"
 
 namespace travolen::cli {
 
 int usage(const std::string &message) {
-    std::fprintf(stderr, "travolen: %s\n%s\n", message.c_str(), usage_hint());
+    // A value given on the command line is shown with its control characters
+    // and invalid bytes escaped, so that the message stays one line.
+    std::fprintf(stderr, "travolen: %s\n%s\n", one_line(message).c_str(), usage_hint());
     return exit_usage;
 }
 

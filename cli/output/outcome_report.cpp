@@ -1,6 +1,7 @@
 #include "output/outcome_report.h"
 
 #include <cstdio>
+#include <new>
 
 #include "copybook/layout_listing.h"
 #include "output/output_file.h"
@@ -20,8 +21,17 @@ void OutcomeReport::print(std::string_view text) {
     }
 }
 
+OutcomeReport::~OutcomeReport() {
+    try {
+        end();
+    } catch (const std::bad_alloc &) {
+    }
+}
+
 void OutcomeReport::begin() {
-    if (json_array_) print("[\n");
+    if (!json_array_) return;
+    print("[\n");
+    array_open_ = true;
 }
 
 void OutcomeReport::add(Outcome outcome) {
@@ -48,7 +58,9 @@ void OutcomeReport::add(Outcome outcome) {
 }
 
 void OutcomeReport::end() {
-    if (json_array_) print("\n]\n");
+    if (!array_open_) return;
+    array_open_ = false;
+    print("\n]\n");
 }
 
 }  // namespace travolen::cli

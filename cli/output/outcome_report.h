@@ -17,6 +17,11 @@ namespace travolen::cli {
 class OutcomeReport {
 public:
     explicit OutcomeReport(const Options &o);
+    // Ends what begin() began if end() was not reached (out of memory), so
+    // that standard output holds whole JSON all the same.
+    ~OutcomeReport();
+    OutcomeReport(const OutcomeReport &) = delete;
+    OutcomeReport &operator=(const OutcomeReport &) = delete;
     void begin();
     void add(Outcome outcome);
     void end();
@@ -28,6 +33,7 @@ private:
 
     const Options &o_;
     bool json_array_;
+    bool array_open_ = false;
     bool any_failed_ = false;
     bool output_failed_ = false;
     std::size_t printed_count_ = 0;

@@ -1,68 +1,15 @@
 #include "output/output_file.h"
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <iterator>
-#include <mutex>
 
+#include "cleanup/signal_cleanup.h"
 #include "platform/command_platform.h"
 #include "text/one_line.h"
 
 namespace travolen::cli {
 
 namespace {
-
-// ---- the temporary file and the signals that end the program ---------------
-
-// The temporary files being written (several threads may each write one),
-// for the signal handler: fixed arrays, since the handler may neither
-// allocate nor take a lock. A slot is claimed by moving its state from free
-// to filling, and is seen by the handler once it is ready.
-enum slot_state : int { slot_free, slot_filling, slot_ready };
-constexpr int watch_slots = 32;
-SignalSafePath watched_temp[watch_slots];
-std::atomic<int> watched_state[watch_slots];
-
-extern "C" void remove_temp_and_end(int signal_number) {
-    for (int i = 0; i < watch_slots; ++i) {
-        if (watched_state[i].load() == slot_ready) remove_kept(watched_temp[i]);
-    }
-    // The program then ends by the signal, as it would have without us.
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
-}
-
-void install_handlers() {
-    for (int s : ending_signals()) {
-        // A signal that the program was started to ignore stays ignored.
-        if (std::signal(s, remove_temp_and_end) == SIG_IGN) std::signal(s, SIG_IGN);
-    }
-}
-
-// Registers the path for removal on a signal; the slot, or -1 when none is
-// free or the path is too long to keep (the file is then not removed on a
-// signal, but still on every other way out).
-int watch_temp(const std::string &path) {
-    static std::once_flag installed;
-    std::call_once(installed, install_handlers);
-    for (int i = 0; i < watch_slots; ++i) {
-        int expected = slot_free;
-        if (!watched_state[i].compare_exchange_strong(expected, slot_filling)) continue;
-        if (!keep_for_signal(path, watched_temp[i])) {
-            watched_state[i].store(slot_free);
-            return -1;
-        }
-        watched_state[i].store(slot_ready);
-        return i;
-    }
-    return -1;
-}
-
-void forget_temp(int slot) {
-    if (slot >= 0) watched_state[slot].store(slot_free);
-}
 
 bool copy_stream(std::FILE *from, std::FILE *to) {
     char chunk[65536];
@@ -104,9 +51,9 @@ std::string write_stdout(std::string_view text) {
     return {};
 }
 
-std::string write_file_replacing(const std::string &path, std::string_view text) {
+std::string write_file_replacing(const std::string &path, bool follow, std::string_view text) {
     record_output out;
-    if (std::string problem = out.open(path); !problem.empty()) return problem;
+    if (std::string problem = out.open(path, follow); !problem.empty()) return problem;
     // The text is whole lines; the last one may lack its newline.
     while (!text.empty()) {
         std::size_t end = text.find('\n');
@@ -125,18 +72,21 @@ std::string record_output::failure(const char *what) const {
     return std::string(what) + " " + where + ": " + travolen::platform::error_text(errno);
 }
 
-std::string record_output::open(const std::string &path) {
+std::string record_output::open(const std::string &path, bool follow) {
     path_ = path;
     bool direct = path.empty();
     if (!direct) {
-        const FileKind kind = file_kind(path);
+        const FileKind kind = file_kind(path, follow);
         if (kind == FileKind::directory) {
             errno = EISDIR;
             return failure("cannot write");
         }
-        // A FIFO, a device (/dev/stdout, /dev/null) or a socket is written to,
-        // never replaced.
-        direct = kind == FileKind::other;
+        // Followed, a FIFO, a device (/dev/stdout, /dev/null) or a socket is
+        // written to, never replaced; so is a link to a file that does not
+        // exist yet, which the system then makes as it would for any program.
+        // Not followed, whatever stands there is replaced.
+        direct = follow && (kind == FileKind::other ||
+                            (kind == FileKind::none_or_unknown && file_kind(path, false) == FileKind::link));
     }
     if (direct) {
         // The record waits in an unnamed temporary file; without one, in memory.
@@ -145,21 +95,35 @@ std::string record_output::open(const std::string &path) {
         return {};
     }
 
-    target_ = follow_links(path);
+    // A link is followed by the system, never by a reading of our own, so
+    // that its guards for links in shared folders hold.
+    target_ = path;
+    if (follow && file_kind(path, false) == FileKind::link) {
+        std::optional<std::string> opened = opened_file_path(path);
+        if (!opened) return failure("cannot write");
+        target_ = *opened;
+    }
     // The temporary file stands in the same folder as the target, so that the
     // rename never crosses file systems and either the old or the new file is
-    // there at every moment.
+    // there at every moment. It is watched before it exists.
     int fd = -1;
+    int error = 0;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp_ = target_ + ".tmp-" + std::to_string(process_id()) + "-" + std::to_string(attempt);
-        fd = open_new_file(temp_);
-        if (fd < 0 && errno != EEXIST) break;
+        temp_watch_.watch(temp_);
+        {
+            MakingWatched making;
+            fd = open_new_file(temp_);
+            error = errno;
+        }
+        if (fd < 0) temp_watch_.forget();
+        if (fd < 0 && error != EEXIST) break;
     }
     if (fd < 0) {
         temp_.clear();
+        errno = error;
         return failure("cannot write");
     }
-    watch_slot_ = watch_temp(temp_);
     keep_owner_and_mode(fd, target_);
     stage_ = stream_of(fd);
     if (stage_ == nullptr) {
@@ -193,7 +157,9 @@ std::string record_output::commit() {
         bool written = std::fflush(stage_) == 0;
         // A file that already holds these bytes is left as it is, its time
         // stamp too, so that a build does not remake what copies it.
-        if (written && same_bytes(stage_, target_)) {
+        // Only a regular file is read: what else stands at the entry (a FIFO,
+        // a link in the output folder) is replaced without being opened.
+        if (written && file_kind(target_, false) == FileKind::regular && same_bytes(stage_, target_)) {
             discard();
             return {};
         }
@@ -212,14 +178,13 @@ std::string record_output::commit() {
             discard();
             return message;
         }
-        forget_temp(watch_slot_);
-        watch_slot_ = -1;
+        temp_watch_.forget();
         temp_.clear();
         return {};
     }
 
     // Written directly: standard output, a FIFO or a device.
-    std::FILE *out = path_.empty() ? stdout : std::fopen(path_.c_str(), "wb");
+    std::FILE *out = path_.empty() ? stdout : open_for_writing(path_);
     if (out == nullptr) return failure("cannot write");
     bool written = in_memory_ ? (memory_.empty() || std::fwrite(memory_.data(), 1, memory_.size(), out) == memory_.size())
                               : copy_stream(stage_, out);
@@ -241,8 +206,7 @@ void record_output::discard() {
     }
     if (!temp_.empty()) {
         remove_file(temp_);
-        forget_temp(watch_slot_);
-        watch_slot_ = -1;
+        temp_watch_.forget();
         temp_.clear();
     }
 }

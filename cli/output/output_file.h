@@ -8,12 +8,16 @@
 //
 // A regular file (or a new one) is replaced by renaming the temporary file,
 // which stands beside it, over it; the file keeps its permissions and, where
-// the system allows, its owner. A file that already holds the record byte
-// for byte is left untouched (its time stamp too), so that builds remake
-// nothing that depends on it. A symbolic link is followed and its target
-// replaced. Standard output, a FIFO or a device is written to directly, from
-// a temporary file of its own, once the record is whole. An interrupt (SIGINT,
-// SIGTERM) removes the temporary file before the program ends by it.
+// the system allows, its owner. A regular file that already holds the
+// record byte for byte is left untouched (its time stamp too), so that
+// builds remake nothing that depends on it. With links followed (-o) the system follows
+// a symbolic link as for any program of the user, and the file it leads to
+// is replaced; standard output, a FIFO, a device, or a link to a file that
+// does not exist yet, is written to directly, from a temporary file of its
+// own, once the record is whole. Without (--output-dir), whatever stands at
+// the path - a link, a FIFO, a device - is replaced by the new file, never
+// written through. A signal that ends the program (SIGINT, SIGTERM, SIGHUP)
+// removes the temporary file first.
 #ifndef TRAVOLEN_CLI_OUTPUT_OUTPUT_FILE_H
 #define TRAVOLEN_CLI_OUTPUT_OUTPUT_FILE_H
 
@@ -21,6 +25,8 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "cleanup/signal_cleanup.h"
 
 namespace travolen::cli {
 
@@ -30,7 +36,7 @@ std::string write_stdout(std::string_view text);
 
 // Writes the whole text to path as record_output does (below). Returns an
 // empty string on success, else what went wrong; path is then as it was.
-std::string write_file_replacing(const std::string &path, std::string_view text);
+std::string write_file_replacing(const std::string &path, bool follow, std::string_view text);
 
 class record_output {
 public:
@@ -40,9 +46,10 @@ public:
     // Removes the temporary file unless the record was committed.
     ~record_output();
 
-    // Prepares the destination: path, or standard output when it is empty.
-    // Returns "" or what is wrong ("cannot write PATH: ...").
-    std::string open(const std::string &path);
+    // Prepares the destination: path, or standard output when it is empty;
+    // follow: the path's links are followed (as above). Returns "" or what is
+    // wrong ("cannot write PATH: ...").
+    std::string open(const std::string &path, bool follow);
     // Adds one line and its newline (or, with newline false, text alone).
     // Returns "" or what went wrong.
     std::string write_line(const char *text, std::size_t length, bool newline = true);
@@ -58,7 +65,7 @@ private:
     std::string path_;       // as the user gave it; "" standard output
     std::string target_;     // the file to replace (links followed); "" write directly
     std::string temp_;       // the temporary file beside the target; "" none
-    int watch_slot_ = -1;    // where the signal handler finds temp_
+    WatchedPath temp_watch_;  // temp_, for the signal handler
     std::FILE *stage_ = nullptr;
     std::string memory_;     // the record, where no temporary file can be had
     bool in_memory_ = false;

@@ -55,6 +55,12 @@ std::optional<std::string> ansi_path(const std::string &path);
 // character may end in a separator, a period or a space.
 std::size_t path_character_bytes(std::string_view path, std::size_t i);
 
+// Bytes of the character at text[i] (a byte of 0x80 or more) in the encoding
+// the command's messages are shown in: the locale's, UTF-8 on Windows; 0
+// when no valid character begins there. A multibyte character may hold a
+// byte below 0x80 after its first.
+std::size_t shown_character_bytes(std::string_view text, std::size_t i);
+
 // ---- standard streams ----------------------------------------------------------
 
 // Puts standard input and output into binary mode where the platform would
@@ -67,18 +73,35 @@ void set_binary_stdout();
 // What stands at a path before it is written.
 enum class FileKind {
     none_or_unknown,  // nothing, or the platform does not tell
-    regular,          // a regular file: it is replaced
+    regular,          // a regular file
     directory,        // cannot be written
-    other             // a FIFO, a device or a socket: written to, never replaced
+    link,             // a symbolic link (only when links are not followed)
+    other             // a FIFO, a device or a socket
 };
-FileKind file_kind(const std::string &path);
+// What the path names: with follow, what the system opens for the user (its
+// links followed by the system, with its guards); without, the entry itself.
+FileKind file_kind(const std::string &path, bool follow);
 
-// The file a path names once its symbolic links are followed; a link to a
-// file that does not exist yet gives that file.
-std::string follow_links(const std::string &path);
+// Which file a path names, to tell whether two paths name the same file.
+struct FileId {
+    unsigned long long device = 0;
+    unsigned long long index = 0;
+    bool operator==(const FileId &) const = default;
+};
+// With follow the file the system opens for the user, else the entry itself;
+// nothing when there is none (or the platform cannot tell).
+std::optional<FileId> file_id(const std::string &path, bool follow);
 
-// Creates a new file for writing and reading back (it must not exist; errno
-// EEXIST when it does); the descriptor, or -1 with errno set.
+// The path of the existing file that `path` opens once the system has
+// followed its symbolic links for the user: the system opens it (so that its
+// guards on links in shared folders apply), and the name is taken only when
+// it names that same file. Nothing, with errno set, when the system refuses,
+// the file does not exist, or the name cannot be told.
+std::optional<std::string> opened_file_path(const std::string &path);
+
+// Creates a new file for writing and reading back (it must not exist, and a
+// link in its place is not followed; errno EEXIST then); the descriptor, or
+// -1 with errno set.
 int open_new_file(const std::string &path);
 // A stream on such a file, for writing and reading back.
 std::FILE *stream_of(int fd);
@@ -86,7 +109,8 @@ std::FILE *stream_of(int fd);
 std::FILE *open_to_read(const std::string &path);
 void close_file(int fd);
 // Gives the new file at fd the owner (where the system allows it) and the
-// permissions of the regular file at old_path, if there is one.
+// permissions of the regular file at old_path, if there is one (the entry
+// itself: a link there is not followed).
 void keep_owner_and_mode(int fd, const std::string &old_path);
 // Puts what was written to the stream on the disk; true when done (or not
 // needed).
@@ -94,29 +118,49 @@ bool sync_file(std::FILE *stream);
 // An unnamed temporary file that is gone when closed, or null where the
 // platform has none to offer (the record then waits in memory).
 std::FILE *unnamed_temp_file();
-// Renames from over to; "" or what went wrong ("cannot replace SHOWN: ...").
+// Opens a file that is written to where it stands (a FIFO, a device, a file
+// a link leads to); null with errno set.
+std::FILE *open_for_writing(const std::string &path);
+// Renames from over to (the entry at `to` is replaced, whatever it is);
+// "" or what went wrong ("cannot replace SHOWN: ...").
 std::string replace_file(const std::string &from, const std::string &to, const std::string &shown);
 void remove_file(const std::string &path);
 int process_id();
 
+// ---- what a signal that ends the program leaves ------------------------------------
+
 // A path kept for the signal handler, in the form the system's functions
-// take, in a fixed buffer: the handler may neither allocate nor take a lock.
-struct SignalSafePath {
-    alignas(wchar_t) unsigned char bytes[4096 * sizeof(wchar_t)];
+// take: the handler may neither allocate nor take a lock, so it is made
+// before the file or folder it names exists.
+struct KeptPath {
+    bool folder = false;
+    std::vector<unsigned char> bytes;  // the system's form, ended by a zero
 };
-// Fills `kept` with the path; false when it is too long to keep.
-bool keep_for_signal(const std::string &path, SignalSafePath &kept);
-// Removes the file at a kept path; safe in a signal handler.
-void remove_kept(const SignalSafePath &kept);
-// The signals that end the program and after which its temporary files go.
-std::span<const int> ending_signals();
+// The path kept (ansi: the path is in the ANSI code page, as the private
+// folder's paths are, rather than in the encoding of the arguments). Throws
+// std::bad_alloc.
+KeptPath keep_path(const std::string &path, bool folder, bool ansi);
+// Removes the file or the (empty) folder at a kept path; safe in a signal
+// handler.
+void remove_kept(const KeptPath &kept);
+// Has `handler` called on each signal that ends the program (one at a time),
+// unless the program was started with that signal ignored.
+void on_ending_signals(void (*handler)(int));
+// Waits a millisecond; safe in a signal handler.
+void sleep_a_moment();
+// Ends the program by the signal, as it would have ended without a handler.
+[[noreturn]] void end_by_signal(int signal_number);
 
 // ---- temporary folders ---------------------------------------------------------------
 
-// A new folder under the user's temporary folder, named so that no other
-// process or thread picks the same; false with `problem` set when none can
-// be made.
-bool make_private_folder(std::string &folder, std::string &problem);
+// The user's temporary folder, with the separator at its end; false with
+// `problem` set when there is none.
+bool temporary_folder(std::string &folder, std::string &problem);
+// Makes a folder that only the user can enter (in the ANSI code page on
+// Windows, where the record library reads it); last_system_error() tells
+// why one could not be made.
+enum class MadeFolder { made, name_taken, failed };
+MadeFolder make_folder(const std::string &path);
 // Puts the form file at `source` (a path as given) at `path` (in the private
 // folder): a symbolic link where one costs nothing, else a copy.
 bool put_form_file(const std::string &source, const std::string &path);

@@ -1,12 +1,40 @@
 #include "text/one_line.h"
 
+#include "platform/command_platform.h"
+
 namespace travolen::cli {
 
-std::string one_line(std::string_view text) {
+namespace {
+
+void escape_byte(std::string &shown, unsigned char byte) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    shown += "\\x";
+    shown += hex[byte >> 4];
+    shown += hex[byte & 0x0F];
+}
+
+}  // namespace
+
+std::string one_line(std::string_view text, Escape escape) {
     std::string shown;
     shown.reserve(text.size());
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 && escape == Escape::invalid_bytes) {
+            // A character of the encoding messages are shown in stays whole;
+            // a byte that begins none is escaped.
+            const std::size_t bytes = shown_character_bytes(text, i);
+            if (bytes == 0) {
+                escape_byte(shown, byte);
+                ++i;
+            } else {
+                shown.append(text.substr(i, bytes));
+                i += bytes;
+            }
+            continue;
+        }
+        ++i;
         if (c == '\n') {
             shown += "\\n";
         } else if (c == '\r') {
@@ -14,10 +42,7 @@ std::string one_line(std::string_view text) {
         } else if (c == '\t') {
             shown += "\\t";
         } else if (byte < 0x20 || byte == 0x7F) {
-            static constexpr char hex[] = "0123456789ABCDEF";
-            shown += "\\x";
-            shown += hex[byte >> 4];
-            shown += hex[byte & 0x0F];
+            escape_byte(shown, byte);
         } else {
             shown += c;
         }

@@ -10,9 +10,16 @@
 namespace travolen::cli {
 
 // The text with each control character written as an escape: "\n", "\r",
-// "\t", else "\xHH" (0x01-0x1F, 0x7F). Other bytes stay as they are, so
-// that the text of a text already shown so is the same.
-std::string one_line(std::string_view text);
+// "\t", else "\xHH" (0x01-0x1F, 0x7F); so is each byte that begins no
+// character of the encoding messages are shown in (the locale's; UTF-8 on
+// Windows). Other bytes stay as they are, so that the text of a text already
+// shown so is the same.
+// What is escaped besides the control characters.
+enum class Escape {
+    invalid_bytes,  // bytes that begin no character of the messages' encoding
+    nothing_more    // none: the text is in the record's encoding (-e), shown as written
+};
+std::string one_line(std::string_view text, Escape escape = Escape::invalid_bytes);
 
 }  // namespace travolen::cli
 

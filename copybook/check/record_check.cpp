@@ -5,6 +5,7 @@
 #include "check/picture_rules.h"
 #include "check/structure_rules.h"
 #include "check/word_rules.h"
+#include "copybook/record_layout.h"
 
 namespace travolen::copybook {
 
@@ -15,6 +16,13 @@ findings check_record(std::span<const RecordEntry> entries, const dialect &d, st
         check_picture(entries[i], i, d, out);
     }
     check_structure(entries, d, out);
+    // A record no compiler takes: the entry at which the layout passes the
+    // limit, at its OCCURS when it repeats.
+    if (const RecordLayout layout = lay_out_record(entries); layout.too_large) {
+        const RecordEntry &e = entries[layout.error_entry];
+        out.push_back({layout.error_entry, e.occurs > 0 ? cause_key::occurs : cause_key::length,
+                       layout.error + "; make it or its OCCURS counts smaller"});
+    }
     // In the order of the record, so that the user reads them top down.
     std::stable_sort(out.begin(), out.end(), [](const finding &a, const finding &b) { return a.entry < b.entry; });
     return out;

@@ -53,10 +53,21 @@ bool contains_n(std::string_view picture) {
 
 RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
     RecordLayout layout;
-    auto fail = [&layout](const RecordEntry &e, std::string message) {
+    auto fail = [&layout, entries](const RecordEntry &e, std::string message) {
         layout.error_line = e.first_line;
+        layout.error_entry = static_cast<std::size_t>(&e - entries.data());
         layout.error = std::move(message);
         return layout;
+    };
+    // Every length, size and offset is checked against the limit as soon as
+    // it is made from values within it (at most 2^28 times an OCCURS count
+    // below 2^32, or 2^28 plus 2^28), so none can wrap.
+    auto too_large = [&](const RecordEntry &e, std::uint64_t bytes) {
+        if (bytes <= max_record_bytes) return false;
+        fail(e, (e.level == 1 ? std::string("the record ") : "the entry " + e.name + " ") + "is longer than " +
+                    std::to_string(max_record_bytes) + " bytes, the most a COBOL compiler takes");
+        layout.too_large = true;
+        return true;
     };
     if (entries.empty()) {
         layout.error = "the record has no entries";
@@ -66,13 +77,19 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
 
     std::vector<OpenGroup> open;
     // Closes the innermost open group: its length is what its children took.
+    // False when it passes the limit.
     auto close_group = [&]() {
         OpenGroup g = open.back();
         open.pop_back();
         LayoutField &f = layout.fields[g.field];
         f.length = g.next_offset - f.offset;
         f.size = f.length * (f.entry->occurs == 0 ? 1 : f.entry->occurs);
-        if (!open.empty()) open.back().next_offset = f.offset + f.size;
+        if (too_large(*f.entry, f.size)) return false;
+        if (!open.empty()) {
+            open.back().next_offset = f.offset + f.size;
+            if (too_large(*layout.fields[open.back().field].entry, open.back().next_offset)) return false;
+        }
+        return true;
     };
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -83,7 +100,8 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
             f.parent = 0;
         } else {
             if (e.level == 1) return fail(e, "a second level-01 entry in one record");
-            while (!open.empty() && layout.fields[open.back().field].entry->level >= e.level) close_group();
+            while (!open.empty() && layout.fields[open.back().field].entry->level >= e.level)
+                if (!close_group()) return layout;
             if (open.empty()) return fail(e, "a second level-01 entry in one record");
             OpenGroup &parent = open.back();
             const LayoutField &pf = layout.fields[parent.field];
@@ -106,7 +124,9 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
                 return fail(e, "USAGE " + e.usage + " is not one this listing lays out");
             f.usage = national ? Usage::national : Usage::display;
             f.length = static_cast<std::uint64_t>(bytes);
+            if (too_large(e, f.length)) return layout;
             f.size = f.length * (e.occurs == 0 ? 1 : e.occurs);
+            if (too_large(e, f.size)) return layout;
         } else if (!e.usage.empty()) {
             return fail(e, "USAGE on the group " + e.name + " is not one this listing lays out");
         }
@@ -116,7 +136,8 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
         open.push_back({layout.fields.size() - 1, f.offset, 0});
         if (e.has_picture) open.back().next_offset = f.offset + f.length;
     }
-    while (!open.empty()) close_group();
+    while (!open.empty())
+        if (!close_group()) return layout;
     layout.length = layout.fields.front().size;
     return layout;
 }

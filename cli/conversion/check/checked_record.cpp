@@ -3,6 +3,7 @@
 #include "conversion/check/diagnostic.h"
 #include "copybook/record_check.h"
 #include "copybook/written_text.h"
+#include "text/one_line.h"
 
 namespace travolen::cli::check {
 
@@ -13,7 +14,8 @@ std::size_t check_written_record(const copybook::WrittenRecord &record, const en
         // The generator wrote lines that cannot be read back: the check
         // cannot vouch for this record.
         messages += std::string(request.form_file) + ": " + std::string(severity) + ": line " +
-                    std::to_string(record.error_line) + " of the record cannot be checked: " + record.error + "\n";
+                    std::to_string(record.error_line) + " of the record cannot be checked: " +
+                    one_line(record.error, Escape::nothing_more) + "\n";
         return 1;
     }
     copybook::findings found = copybook::check_record(record.entries, *request.dialect_rules, request.code_set);
@@ -27,7 +29,10 @@ std::size_t check_written_record(const copybook::WrittenRecord &record, const en
     context.form = pelkarin_last_form();
     context.sources = &sources;
     context.entries = record.entries;
-    for (const std::string &line : diagnostic_lines(found, context, severity)) messages += line + "\n";
+    // Data-names are shown in the record's encoding; a control character in
+    // one is escaped, so that each finding stays one line.
+    for (const std::string &line : diagnostic_lines(found, context, severity))
+        messages += one_line(line, Escape::nothing_more) + "\n";
     return found.size();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/command_platform.h"
 
 #include <cstdio>
+#include <cwchar>
 
 namespace travolen::cli {
 
@@ -31,6 +32,13 @@ std::optional<std::string> ansi_path(const std::string &path) { return path; }
 
 std::size_t path_character_bytes(std::string_view path, std::size_t i) {
     return platform::is_ansi_lead_byte(static_cast<unsigned char>(path[i])) && i + 1 < path.size() ? 2 : 1;
+}
+
+std::size_t shown_character_bytes(std::string_view text, std::size_t i) {
+    std::mbstate_t state{};
+    wchar_t wide;
+    const std::size_t n = std::mbrtowc(&wide, text.data() + i, text.size() - i, &state);
+    return n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2) || n == 0 ? 0 : n;
 }
 
 // Text and binary are the same here.

@@ -10,33 +10,74 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace travolen::cli {
 
-FileKind file_kind(const std::string &path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return FileKind::none_or_unknown;
+namespace {
+
+FileKind kind_of(const struct stat &st) {
     if (S_ISDIR(st.st_mode)) return FileKind::directory;
+    if (S_ISLNK(st.st_mode)) return FileKind::link;
     return S_ISREG(st.st_mode) ? FileKind::regular : FileKind::other;
 }
 
-std::string follow_links(const std::string &start) {
-    std::string path = start;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        char link[PATH_MAX];
-        ssize_t n = ::readlink(path.c_str(), link, sizeof link - 1);
-        if (n <= 0) return path;
-        std::string next(link, static_cast<std::size_t>(n));
-        std::size_t slash = path.rfind('/');
-        if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
-        path = next;
-    }
-    return path;
+int stat_of(const std::string &path, bool follow, struct stat &st) {
+    return follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
 }
 
-int open_new_file(const std::string &path) { return ::open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666); }
+#ifdef O_PATH
+constexpr int open_to_look = O_PATH | O_CLOEXEC;
+#else
+constexpr int open_to_look = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+#endif
+
+}  // namespace
+
+FileKind file_kind(const std::string &path, bool follow) {
+    struct stat st;
+    if (stat_of(path, follow, st) != 0) return FileKind::none_or_unknown;
+    return kind_of(st);
+}
+
+std::optional<FileId> file_id(const std::string &path, bool follow) {
+    struct stat st;
+    if (stat_of(path, follow, st) != 0) return std::nullopt;
+    return FileId{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+// The system opens the path, following its links as it would for any program
+// of the user (fs.protected_symlinks included); realpath() then gives a name,
+// which is taken only when it names the file that was opened.
+std::optional<std::string> opened_file_path(const std::string &path) {
+    const int fd = ::open(path.c_str(), open_to_look);
+    if (fd < 0) return std::nullopt;
+    struct stat opened;
+    const bool looked = ::fstat(fd, &opened) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!looked) {
+        errno = error;
+        return std::nullopt;
+    }
+    char *resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        if (errno == ENOMEM) throw std::bad_alloc();
+        return std::nullopt;
+    }
+    std::string name = resolved;
+    std::free(resolved);
+    struct stat named;
+    if (::stat(name.c_str(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+        errno = EAGAIN;  // the path changed while it was being looked at
+        return std::nullopt;
+    }
+    return name;
+}
+
+int open_new_file(const std::string &path) {
+    return ::open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0666);
+}
 std::FILE *stream_of(int fd) { return ::fdopen(fd, "w+b"); }
 std::FILE *open_to_read(const std::string &path) { return std::fopen(path.c_str(), "rbe"); }
 void close_file(int fd) { ::close(fd); }
@@ -45,7 +86,7 @@ void close_file(int fd) { ::close(fd); }
 // that the mode then restores.
 void keep_owner_and_mode(int fd, const std::string &old_path) {
     struct stat old;
-    if (::stat(old_path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+    if (::lstat(old_path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
         int ignored = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
         (void)ignored;
@@ -56,6 +97,7 @@ void keep_owner_and_mode(int fd, const std::string &old_path) {
 
 bool sync_file(std::FILE *stream) { return ::fsync(::fileno(stream)) == 0; }
 std::FILE *unnamed_temp_file() { return std::tmpfile(); }
+std::FILE *open_for_writing(const std::string &path) { return std::fopen(path.c_str(), "wb"); }
 
 std::string replace_file(const std::string &from, const std::string &to, const std::string &shown) {
     if (std::rename(from.c_str(), to.c_str()) == 0) return {};
@@ -65,28 +107,64 @@ std::string replace_file(const std::string &from, const std::string &to, const s
 void remove_file(const std::string &path) { ::unlink(path.c_str()); }
 int process_id() { return static_cast<int>(::getpid()); }
 
-bool keep_for_signal(const std::string &path, SignalSafePath &kept) {
-    if (path.size() >= sizeof kept.bytes) return false;
-    std::memcpy(kept.bytes, path.c_str(), path.size() + 1);
-    return true;
+KeptPath keep_path(const std::string &path, bool folder, bool) {
+    KeptPath kept;
+    kept.folder = folder;
+    kept.bytes.assign(path.begin(), path.end());
+    kept.bytes.push_back(0);
+    return kept;
 }
-void remove_kept(const SignalSafePath &kept) { ::unlink(reinterpret_cast<const char *>(kept.bytes)); }
 
-std::span<const int> ending_signals() {
+void remove_kept(const KeptPath &kept) {
+    const char *path = reinterpret_cast<const char *>(kept.bytes.data());
+    if (kept.folder)
+        ::rmdir(path);
+    else
+        ::unlink(path);
+}
+
+void on_ending_signals(void (*handler)(int)) {
     static const int signals[] = {SIGINT, SIGTERM, SIGHUP};
-    return signals;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (int s : signals) sigaddset(&action.sa_mask, s);
+    for (int s : signals) {
+        struct sigaction old {};
+        // A signal that the program was started to ignore stays ignored.
+        if (::sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        ::sigaction(s, &action, nullptr);
+    }
 }
 
-bool make_private_folder(std::string &folder, std::string &problem) {
+void sleep_a_moment() {
+    struct timespec moment {0, 1000000};
+    ::nanosleep(&moment, nullptr);
+}
+
+void end_by_signal(int signal_number) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal_number, &action, nullptr);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, signal_number);
+    ::raise(signal_number);
+    ::pthread_sigmask(SIG_UNBLOCK, &unblocked, nullptr);
+    ::_exit(128 + signal_number);
+}
+
+bool temporary_folder(std::string &folder, std::string &) {
     const char *tmp = std::getenv("TMPDIR");
-    std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-    std::string pattern = base + "/travolen-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        problem = "cannot make a temporary folder in " + base + ": " + std::strerror(errno);
-        return false;
-    }
-    folder = pattern;
+    folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    if (folder.back() != '/') folder += '/';
     return true;
+}
+
+MadeFolder make_folder(const std::string &path) {
+    if (::mkdir(path.c_str(), 0700) == 0) return MadeFolder::made;
+    return errno == EEXIST ? MadeFolder::name_taken : MadeFolder::failed;
 }
 
 // A symbolic link to the file; the services read the file itself, and a

@@ -163,6 +163,14 @@ std::optional<std::string> ansi_path(const std::string &path) {
 // separator, a period or a space.
 std::size_t path_character_bytes(std::string_view, std::size_t) { return 1; }
 
+std::size_t shown_character_bytes(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? (lead <= 0xEF ? 3 : 0) : lead >= 0xC2 ? 2 : 0;
+    if (n == 0 || n > text.size() - i) return 0;
+    char16_t units[2];
+    return platform::utf8_to_utf16(text.data() + i, static_cast<int>(n), units, 2) > 0 ? n : 0;
+}
+
 void set_binary_stdin() { _setmode(_fileno(stdin), _O_BINARY); }
 void set_binary_stdout() { _setmode(_fileno(stdout), _O_BINARY); }
 

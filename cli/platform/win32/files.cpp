@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-#include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/win32/wide_path.h"
@@ -29,8 +29,21 @@ std::wstring wide_ansi_path(const std::string &text) {
 }  // namespace
 
 // A file is replaced whatever stands there; links are not followed.
-FileKind file_kind(const std::string &) { return FileKind::none_or_unknown; }
-std::string follow_links(const std::string &path) { return path; }
+FileKind file_kind(const std::string &, bool) { return FileKind::none_or_unknown; }
+std::optional<std::string> opened_file_path(const std::string &path) { return path; }
+
+std::optional<FileId> file_id(const std::string &path, bool follow) {
+    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    HANDLE h = CreateFileW(wide_path(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, flags, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!known) return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber,
+                  (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
 
 int open_new_file(const std::string &path) {
     return _wopen(wide_path(path).c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY, _S_IREAD | _S_IWRITE);
@@ -41,6 +54,7 @@ void close_file(int fd) { _close(fd); }
 void keep_owner_and_mode(int, const std::string &) {}
 bool sync_file(std::FILE *) { return true; }
 std::FILE *unnamed_temp_file() { return nullptr; }
+std::FILE *open_for_writing(const std::string &path) { return _wfopen(wide_path(path).c_str(), L"wb"); }
 
 std::string replace_file(const std::string &from, const std::string &to, const std::string &shown) {
     if (MoveFileExW(wide_path(from).c_str(), wide_path(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return {};
@@ -50,36 +64,52 @@ std::string replace_file(const std::string &from, const std::string &to, const s
 void remove_file(const std::string &path) { _wunlink(wide_path(path).c_str()); }
 int process_id() { return _getpid(); }
 
-bool keep_for_signal(const std::string &path, SignalSafePath &kept) {
-    const std::wstring wide = wide_path(path);
-    if ((wide.size() + 1) * sizeof(wchar_t) > sizeof kept.bytes) return false;
-    std::memcpy(kept.bytes, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-    return true;
-}
-void remove_kept(const SignalSafePath &kept) { _wunlink(reinterpret_cast<const wchar_t *>(kept.bytes)); }
-
-std::span<const int> ending_signals() {
-    static const int signals[] = {SIGINT, SIGTERM};
-    return signals;
+KeptPath keep_path(const std::string &path, bool folder, bool ansi) {
+    const std::wstring wide = ansi ? wide_ansi_path(path) : wide_path(path);
+    KeptPath kept;
+    kept.folder = folder;
+    const auto *first = reinterpret_cast<const unsigned char *>(wide.c_str());
+    kept.bytes.assign(first, first + (wide.size() + 1) * sizeof(wchar_t));
+    return kept;
 }
 
-bool make_private_folder(std::string &folder, std::string &problem) {
-    static std::atomic<unsigned> counter{0};
+void remove_kept(const KeptPath &kept) {
+    const auto *path = reinterpret_cast<const wchar_t *>(kept.bytes.data());
+    if (kept.folder)
+        RemoveDirectoryW(path);
+    else
+        _wunlink(path);
+}
+
+void on_ending_signals(void (*handler)(int)) {
+    for (int s : {SIGINT, SIGTERM}) {
+        // A signal that the program was started to ignore stays ignored.
+        if (std::signal(s, handler) == SIG_IGN) std::signal(s, SIG_IGN);
+    }
+}
+
+void sleep_a_moment() { Sleep(1); }
+
+void end_by_signal(int signal_number) {
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+    std::_Exit(3);
+}
+
+bool temporary_folder(std::string &folder, std::string &problem) {
     char temp[MAX_PATH + 1];
     DWORD n = GetTempPathA(sizeof temp, temp);
     if (n == 0 || n > MAX_PATH) {
         problem = "cannot find the temporary folder: Windows error " + std::to_string(GetLastError());
         return false;
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        folder = std::string(temp) + "travolen-" + std::to_string(_getpid()) + "-" +
-                 std::to_string(counter.fetch_add(1)) + "-" + std::to_string(GetTickCount());
-        if (CreateDirectoryA(folder.c_str(), nullptr)) return true;
-        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
-    }
-    problem = "cannot make a temporary folder in " + std::string(temp) + ": Windows error " +
-              std::to_string(GetLastError());
-    return false;
+    folder = temp;
+    return true;
+}
+
+MadeFolder make_folder(const std::string &path) {
+    if (CreateDirectoryA(path.c_str(), nullptr)) return MadeFolder::made;
+    return GetLastError() == ERROR_ALREADY_EXISTS ? MadeFolder::name_taken : MadeFolder::failed;
 }
 
 // A copy: links need privileges here. The command's arguments are UTF-8;

@@ -24,6 +24,11 @@ namespace travolen::copybook {
 
 enum class Usage { none, display, national };  // none: a group
 
+// The longest record a COBOL compiler takes (GnuCOBOL's limit on the size of
+// an item): a record laid out as longer is a fault, found before any size
+// could pass what 64 bits hold.
+constexpr std::uint64_t max_record_bytes = 268435456;
+
 struct LayoutField {
     const RecordEntry *entry = nullptr;  // the entry as written
     std::size_t parent = 0;              // index of the enclosing group; the record's own is itself
@@ -37,6 +42,8 @@ struct RecordLayout {
     std::vector<LayoutField> fields;  // one per entry, in the order written; fields[0] is the record
     std::uint64_t length = 0;         // the record's length in bytes
     std::size_t error_line = 0;       // 1-based copybook line of a fault; 0 when laid out
+    std::size_t error_entry = 0;      // index of the entry at fault
+    bool too_large = false;           // the fault: an entry passes max_record_bytes
     std::string error;                // why the record has no layout; empty when laid out
 
     bool ok() const { return error.empty(); }
