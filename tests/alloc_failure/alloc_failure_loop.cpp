@@ -7,11 +7,20 @@
 // other status is a failure of the test.
 //
 //   alloc_failure_loop HEAP SCRATCH WORKDIR EXPECT [WARNING] -- COMMAND ARGS...
+//   alloc_failure_loop HEAP SCRATCH WORKDIR batch EXPECTED-DIR NAME=LENGTH,... -- COMMAND ARGS...
 //
 // EXPECT is the expected copybook, or "fail" for a form that never converts
 // (every run then exits 1). WARNING is "warning" when a successful run puts
 // its warning on standard error, "-" otherwise. The command gets
 // "-o SCRATCH/record.cpy" in front of ARGS and runs in WORKDIR.
+//
+// A batch (several forms, --layout=json, -j) gets "--output-dir SCRATCH/out"
+// instead, and its temporary folder in SCRATCH/tmp. Every run must leave no
+// temporary file or folder, each NAME.cpy in the folder absent or equal to
+// EXPECTED-DIR/NAME.fixed.cpy, and standard output whole JSON: empty, or an
+// array of whole layouts, each of its record's LENGTH (worked out by hand);
+// exit 0 with every record and layout, or exit 1 with a line on standard
+// error for each fault.
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -111,6 +120,136 @@ long count_lines(const std::string &text) {
     return n;
 }
 
+std::vector<std::string> files_in(const std::string &folder) {
+    std::vector<std::string> found;
+    if (DIR *dir = ::opendir(folder.c_str())) {
+        while (dirent *entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                found.emplace_back(entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    return found;
+}
+
+// Whether the text is whole JSON: every bracket and brace closed in order,
+// every string ended, nothing after the last closing bracket but a newline.
+bool whole_json(const std::string &text) {
+    std::string open;
+    bool in_string = false;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+            continue;
+        }
+        if (c == '"') in_string = true;
+        else if (c == '[' || c == '{') open.push_back(c);
+        else if (c == ']' || c == '}') {
+            if (open.empty() || open.back() != (c == ']' ? '[' : '{')) return false;
+            open.pop_back();
+            if (open.empty()) break;
+        }
+    }
+    return !in_string && open.empty() && i < text.size() && text.substr(i + 1) == "\n";
+}
+
+struct batch_record {
+    std::string name;
+    std::string length;
+};
+
+// What is wrong with a batch run's outputs, or "".
+std::string batch_fault(const run_result &r, const std::string &scratch, const std::string &expected_dir,
+                        const std::vector<batch_record> &records) {
+    const std::string out_dir = scratch + "/out", tmp_dir = scratch + "/tmp";
+    const std::string stdout_text = read_file(scratch + "/stdout");
+    for (const std::string &name : files_in(tmp_dir)) return "a temporary folder is left: " + name;
+    std::size_t written = 0;
+    for (const std::string &name : files_in(out_dir)) {
+        const std::string stem = name.substr(0, name.rfind(".cpy"));
+        if (name.size() < 5 || name.compare(name.size() - 4, 4, ".cpy") != 0) return "left in the folder: " + name;
+        if (read_file(out_dir + "/" + name) != read_file(expected_dir + "/" + stem + ".fixed.cpy"))
+            return name + " is not the whole record";
+        ++written;
+    }
+    std::size_t layouts = 0;
+    if (!stdout_text.empty()) {
+        if (!whole_json(stdout_text)) return "standard output is not whole JSON";
+        for (std::size_t at = stdout_text.find("\"record\": "); at != std::string::npos;
+             at = stdout_text.find("\"record\": ", at + 1)) {
+            bool known = false;
+            for (const batch_record &record : records) {
+                const std::string head =
+                    "\"record\": {\"name\": \"" + record.name + "\", \"length\": " + record.length + ",";
+                known = known || stdout_text.compare(at, head.size(), head) == 0;
+            }
+            if (!known) return "a layout of standard output is of no record given";
+            ++layouts;
+        }
+    }
+    if (r.status == 0) {
+        if (written != records.size() || layouts != records.size()) return "exit 0 without every record and layout";
+        // A thread that could not be started is told once, as a warning.
+        if (!r.err.empty() && (count_lines(r.err) != 1 || r.err.find(" threads could be started; ") == std::string::npos))
+            return "exit 0 with text on standard error";
+    } else if (r.status == 1) {
+        if (count_lines(r.err) < 1) return "exit 1 without a line on standard error";
+        if (!r.injected) return "exit 1 without an allocation failure";
+    } else {
+        return "exit status " + std::to_string(r.status) + " (a crash, an abort or a leak)";
+    }
+    return {};
+}
+
+int batch_loop(const std::string &heap, const std::string &scratch, const std::string &workdir,
+               const std::string &expected_dir, const std::string &record_list, std::vector<std::string> command) {
+    std::vector<batch_record> records;
+    for (std::size_t start = 0; start < record_list.size();) {
+        std::size_t end = record_list.find(',', start);
+        if (end == std::string::npos) end = record_list.size();
+        const std::string item = record_list.substr(start, end - start);
+        records.push_back({item.substr(0, item.find('=')), item.substr(item.find('=') + 1)});
+        start = end + 1;
+    }
+    const std::string out_dir = scratch + "/out", tmp_dir = scratch + "/tmp";
+    command.insert(command.begin() + 1, {"--output-dir", out_dir});
+    ::setenv("TMPDIR", tmp_dir.c_str(), 1);
+    int faults = 0;
+    long tried = 0;
+    for (long fail_at = 1;; ++fail_at) {
+        for (const std::string &folder : {out_dir, tmp_dir}) {
+            for (const std::string &name : files_in(folder)) {
+                const std::string path = folder + "/" + name;
+                if (::unlink(path.c_str()) != 0) {
+                    for (const std::string &inner : files_in(path)) ::unlink((path + "/" + inner).c_str());
+                    ::rmdir(path.c_str());
+                }
+            }
+            ::mkdir(folder.c_str(), 0755);
+        }
+        run_result r = run(command, workdir, scratch, heap, fail_at);
+        const std::string fault = batch_fault(r, scratch, expected_dir, records);
+        if (!fault.empty() && ++faults <= 5) {
+            std::fprintf(stderr, "allocation %ld failed: %s\n--- standard error:\n%s---\n", fail_at, fault.c_str(),
+                         r.err.c_str());
+        }
+        if (!r.injected) {
+            std::printf("%ld allocations in a complete run; %ld failure points tried, %d faults\n", r.allocations,
+                        tried, faults);
+            break;
+        }
+        ++tried;
+        if (fail_at > 100000) {
+            std::fprintf(stderr, "no complete run after %ld allocations\n", fail_at);
+            return 1;
+        }
+    }
+    return faults == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -121,6 +260,19 @@ int main(int argc, char **argv) {
         return 2;
     }
     const std::string heap = argv[1], scratch = argv[2], workdir = argv[3], expect = argv[4];
+    for (std::size_t at = scratch.find('/', 1);; at = scratch.find('/', at + 1)) {
+        ::mkdir(scratch.substr(0, at).c_str(), 0755);
+        if (at == std::string::npos) break;
+    }
+    if (expect == "batch") {
+        if (dashes != 7) {
+            std::fprintf(stderr, "usage: alloc_failure_loop HEAP SCRATCH WORKDIR batch EXPECTED-DIR NAME=LENGTH,... -- "
+                                 "COMMAND ARGS...\n");
+            return 2;
+        }
+        return batch_loop(heap, scratch, workdir, argv[5], argv[6],
+                          std::vector<std::string>(argv + dashes + 1, argv + argc));
+    }
     const bool warning = dashes > 5 && std::strcmp(argv[5], "warning") == 0;
     const bool never_converts = expect == "fail";
     const std::string expected = never_converts ? std::string() : read_file(expect);
