@@ -218,7 +218,7 @@ int batch_loop(const std::string &heap, const std::string &scratch, const std::s
     command.insert(command.begin() + 1, {"--output-dir", out_dir});
     ::setenv("TMPDIR", tmp_dir.c_str(), 1);
     int faults = 0;
-    long tried = 0;
+    long tried = 0, sanitizer_stops = 0;
     for (long fail_at = 1;; ++fail_at) {
         for (const std::string &folder : {out_dir, tmp_dir}) {
             for (const std::string &name : files_in(folder)) {
@@ -231,14 +231,24 @@ int batch_loop(const std::string &heap, const std::string &scratch, const std::s
             ::mkdir(folder.c_str(), 0755);
         }
         run_result r = run(command, workdir, scratch, heap, fail_at);
+        // AddressSanitizer's own start of a thread cannot bear a failed
+        // allocation (it stops at a CHECK): such a run says nothing of the
+        // command, and the release build's loop tries the same point.
+        if (r.err.find("AddressSanitizer: CHECK failed") != std::string::npos &&
+            r.err.find("pthread_getattr_np") != std::string::npos) {
+            ++sanitizer_stops;
+            ++tried;
+            continue;
+        }
         const std::string fault = batch_fault(r, scratch, expected_dir, records);
         if (!fault.empty() && ++faults <= 5) {
             std::fprintf(stderr, "allocation %ld failed: %s\n--- standard error:\n%s---\n", fail_at, fault.c_str(),
                          r.err.c_str());
         }
         if (!r.injected) {
-            std::printf("%ld allocations in a complete run; %ld failure points tried, %d faults\n", r.allocations,
-                        tried, faults);
+            std::printf("%ld allocations in a complete run; %ld failure points tried, %d faults, %ld stopped by "
+                        "the sanitizer's thread start\n",
+                        r.allocations, tried, faults, sanitizer_stops);
             break;
         }
         ++tried;

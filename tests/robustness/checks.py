@@ -190,7 +190,10 @@ def thread_limit(o):
         forms = [f"{name}.json" for name in RECORDS]
         command = ["setpriv", "--reuid", "nobody", "--regid", "nogroup", "--clear-groups",
                    "prlimit", f"--nproc={limit}", travolen, "-j", "8", "--output-dir", out, *forms]
-        status, stdout, err = run(command, cwd=examples, env={"TMPDIR": str(scratch)})
+        # LeakSanitizer needs a thread of its own at the end, which the limit
+        # does not leave (the leak check is not what this test is about).
+        status, stdout, err = run(command, cwd=examples,
+                                  env={"TMPDIR": str(scratch), "ASAN_OPTIONS": "detect_leaks=0"})
         where = f"--nproc={limit}"
         if status != 0:
             faults.append(f"{where}: exit {status}, expected 0: {text(err)}")
