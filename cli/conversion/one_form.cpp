@@ -29,8 +29,11 @@ constexpr const char *fallback_record_name = "FORM-RECORD";
 // or a backslash, which the library takes as a separator, right before its
 // period), it holds a control character that would break the record's line,
 // or, for utf-8-le, it is no text of the ANSI code page to convert.
-std::string unusable_file_name(const Options &o, const std::optional<std::string> &ansi) {
+std::string unusable_file_name(const Options &o, const std::string &form, const std::optional<std::string> &ansi) {
     if (!ansi) return "the file's name cannot be written in the ANSI code page";
+    // What is no file (a folder, nothing) is handed over as it is, for the
+    // library to tell why it cannot be read.
+    if (file_kind(form, true) != FileKind::regular) return {};
     const std::string name = record_name_of_path(*ansi);
     if (name.empty()) return "the file's name gives no data-name";
     for (char c : name)
@@ -52,7 +55,7 @@ Outcome convert_one(const Run &run, const std::string &form) {
     // fallback_record_name.
     const std::optional<std::string> ansi = from_stdin ? form : ansi_path(form);
     const std::string library_form = ansi ? *ansi : form;
-    const std::string unusable = from_stdin || o.have_record_name ? std::string() : unusable_file_name(o, ansi);
+    const std::string unusable = from_stdin || o.have_record_name ? std::string() : unusable_file_name(o, form, ansi);
 
     // The library names the record after the path it is given; a form named
     // otherwise is handed over under that name.

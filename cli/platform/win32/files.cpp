@@ -29,7 +29,11 @@ std::wstring wide_ansi_path(const std::string &text) {
 }  // namespace
 
 // A file is replaced whatever stands there; links are not followed.
-FileKind file_kind(const std::string &, bool) { return FileKind::none_or_unknown; }
+FileKind file_kind(const std::string &path, bool) {
+    const DWORD attributes = GetFileAttributesW(wide_path(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::none_or_unknown;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::directory : FileKind::regular;
+}
 std::optional<std::string> opened_file_path(const std::string &path) { return path; }
 
 std::optional<FileId> file_id(const std::string &path, bool follow) {
