@@ -364,3 +364,28 @@ def record_too_large(o):
         if re.search(rb"18441114638599454721|record big, \d", out):
             faults.append(f"{where}: a size was printed: {text(out[:200])}")
     fail_all(faults)
+
+
+def long_path(o):
+    """A form path of more than 2,000 bytes keeps the reason of its failure:
+    the message shows the whole path given, the reason and the detail."""
+    travolen, examples, scratch = setup(o)
+    folder = Path("/".join(["d" * 200] * 11))
+    (scratch / folder).mkdir(parents=True)
+    (scratch / folder / "cut.json").write_text("{\n")
+    shutil.copyfile(examples / "stock-inquiry.json", scratch / folder / "stock-inquiry.json")
+    faults = []
+    # form file | what the message must say after the path
+    cases = [
+        ("missing.json", rb": error: cannot open: No such file or directory \(detail -20: [^\n]*\)\n\Z"),
+        ("cut.json", rb":2:1: error: [^\n]+ \(detail -20: [^\n]*\)\n\Z"),
+    ]
+    for form, reason in cases:
+        path = f"{folder}/{form}"
+        status, out, err = run([travolen, path], cwd=scratch)
+        if status != 1 or not err.startswith(path.encode()) or not re.search(reason, err[len(path):]):
+            faults.append(f"{form}: exit {status}, expected 1 with the path and the reason: ...{text(err[-300:])}")
+    status, out, err = run([travolen, f"{folder}/stock-inquiry.json"], cwd=scratch)
+    if status != 0 or out != named(expected(examples, "stock-inquiry"), b"stock-inquiry") or err:
+        faults.append(f"a form at a long path: exit {status}: {text(err[-300:])}")
+    fail_all(faults)
