@@ -17,13 +17,18 @@ native_pkgs=(build-essential cmake ninja-build pkg-config git
              lintian dpkg-dev fakeroot)
 windows_pkgs=(g++-mingw-w64-i686 wine wine32:i386)
 
+# A package whose triggers another dpkg run has yet to process (man-db while
+# a package with a manual page is installed) is installed all the same.
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -qE '^install ok (installed|triggers-pending|triggers-awaited)$'
+}
 missing=()
 for p in "${native_pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 if [ "$windows" = 1 ]; then
   for p in "${windows_pkgs[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    installed "$p" || missing+=("$p")
   done
 fi
 
