@@ -41,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     }
     const std::size_t room = code_set == 4 ? pelkarin::name_store_capacity : pelkarin::name_buffer_capacity;
     if (form.record_name.size > room) broken("a record name larger than its destination", form.record_name.size);
-    for (const pelkarin::form_item &item : form.items) {
-        if (item.name.size > room) broken("an item name larger than its destination", item.name.size);
+    for (std::size_t i = 0; i < form.items.size(); ++i) {
+        const pelkarin::form_item &item = form.items[i];
+        if (item.name_size > room) broken("an item name larger than its destination", item.name_size);
+        if (item.name_at + item.name_size > form.names.size()) broken("an item name outside the names", i);
     }
     return 0;
 }

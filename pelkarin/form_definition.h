@@ -1,10 +1,15 @@
 // A form as the services deliver it: every record and every name already in
 // the bytes that the record library receives, built once when the form file
-// is read, so that delivering an item is a copy.
+// is read, so that delivering an item is a few copies. Items are kept small
+// (the fields a form sets, not the whole 132-byte record; names in one store)
+// so that a large form takes little more memory than its file.
 #ifndef PELKARIN_FORM_DEFINITION_H
 #define PELKARIN_FORM_DEFINITION_H
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "pelkarin.h"
@@ -23,17 +28,101 @@ struct delivered_name {
     std::uint8_t bytes[name_store_capacity] = {};
 };
 
+// Elements in blocks of a fixed count: the list grows without moving what it
+// holds and without the unused half of a doubled vector. append() keeps its
+// elements together in one block, so that they can be read from one pointer.
+template <typename T, std::size_t per_block>
+class block_list {
+public:
+    T &emplace_back() { return *append(1); }
+    T *append(std::size_t count) {
+        std::size_t used = blocks_.empty() ? 0 : size_ - (blocks_.size() - 1) * per_block;
+        if (blocks_.empty() || used + count > per_block) {
+            blocks_.push_back(std::make_unique<T[]>(per_block));
+            size_ = (blocks_.size() - 1) * per_block;
+            used = 0;
+        }
+        T *at = &blocks_.back()[used];
+        size_ += count;
+        return at;
+    }
+    const T &operator[](std::size_t index) const { return blocks_[index / per_block][index % per_block]; }
+    std::size_t size() const { return size_; }  // the index the next element gets
+
+private:
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t size_ = 0;
+};
+
+// The fields of an item's record (item_info) that a form sets; every other
+// byte of the record is zero.
+struct item_fields {
+    char item_name[6] = {};
+    std::uint8_t item_type = 0;
+    std::uint8_t decimals = 0;
+    std::uint8_t type_detail = 0;
+    std::uint8_t raw_level = 0;
+    std::uint8_t data_class = 0;
+    bool is_signed = false;
+    std::uint16_t position = 0;
+    std::uint16_t field_len = 0;
+    std::uint16_t data_len = 0;
+    std::uint16_t occurs_count = 0;
+};
+
+// Where an item's object and its keys stand (pelkarin_item_places from "item" on).
+struct item_key_places {
+    pelkarin_place item, id_key, name, level, data_class, length, field_len, decimals, occurs;
+};
+
 struct form_item {
-    item_info info{};
-    delivered_name name;
-    pelkarin_item_places places{};  // where the item's keys stand, for pelkarin_last_item
+    item_fields fields;
+    std::uint8_t name_size = 0;         // its delivered name: this many bytes
+    std::uint8_t name_characters = 0;   // characters of its "name" in the file
+    std::uint32_t name_at = 0;          // from here in the form's names
+    item_key_places places{};
 };
 
 struct form_definition {
     form_header header{};
     delivered_name record_name;
     pelkarin_form_places places{};  // where the form's keys stand, for pelkarin_last_form
-    std::vector<form_item> items;
+    block_list<form_item, 512> items;
+    block_list<std::uint8_t, 65536> names;  // the items' delivered names, one after another
+
+    // Item `index` as the services deliver it: its record, its name written
+    // to name_buffer, and where it stands, for pelkarin_last_item.
+    void deliver(std::size_t index, item_info &info, char *name_buffer, pelkarin_item_places &at) const {
+        const form_item &item = items[index];
+        const item_fields &f = item.fields;
+        std::memset(&info, 0, sizeof info);
+        std::memcpy(info.item_name, f.item_name, sizeof info.item_name);
+        info.item_type = f.item_type;
+        info.decimals = f.decimals;
+        info.type_detail = f.type_detail;
+        info.raw_level = f.raw_level;
+        info.data_class = f.data_class;
+        info.item_flags = f.is_signed ? ITEM_SIGNED : 0;
+        info.position = f.position;
+        info.field_len = f.field_len;
+        info.data_len = f.data_len;
+        info.occurs_count = f.occurs_count;
+        std::memcpy(name_buffer, &names[item.name_at], item.name_size);
+        at = pelkarin_item_places{};
+        at.number = static_cast<std::int32_t>(index + 1);
+        std::memcpy(at.id, f.item_name, sizeof f.item_name);
+        at.name_characters = item.name_characters;
+        const item_key_places &p = item.places;
+        at.item = p.item;
+        at.id_key = p.id_key;
+        at.name = p.name;
+        at.level = p.level;
+        at.data_class = p.data_class;
+        at.length = p.length;
+        at.field_len = p.field_len;
+        at.decimals = p.decimals;
+        at.occurs = p.occurs;
+    }
 };
 
 }  // namespace pelkarin

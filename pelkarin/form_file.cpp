@@ -1,8 +1,11 @@
 #include "form_file.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "service_results.h"
@@ -10,10 +13,6 @@
 namespace pelkarin {
 
 namespace {
-
-// A form file larger than this is refused rather than read without end
-// (a device or a pipe given by mistake).
-constexpr std::size_t form_file_limit = 64u << 20;
 
 struct file_closer {
     void operator()(std::FILE *file) const { std::fclose(file); }
@@ -23,10 +22,18 @@ struct file_closer {
 // and fails badly when memory has run out; this text needs nothing.
 std::string system_reason(int error) { return travolen::platform::error_text(error); }
 
+// The size of a regular file, read in one go; 0 for anything else (a pipe,
+// a device), which is read in growing steps up to the limit.
+std::size_t regular_size(std::FILE *file) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) return 0;
+    return static_cast<std::size_t>(status.st_size);
+}
+
 }  // namespace
 
-std::int16_t load_form_file(const char *path, std::string &text, std::string &message) {
-    text.clear();
+std::int16_t load_form_file(const char *path, form_text &text, std::string &message) {
+    text = form_text{};
     errno = 0;
     std::unique_ptr<std::FILE, file_closer> file(std::fopen(path, "rb"));
     if (!file) {
@@ -35,22 +42,33 @@ std::int16_t load_form_file(const char *path, std::string &text, std::string &me
         // No memory to open it with says nothing about the file.
         return error == ENOMEM ? result::out_of_memory : result::cannot_open;
     }
-    char chunk[65536];
+    auto too_large = [&] {
+        message = std::string(path) + ": cannot read: larger than " + std::to_string(form_file_limit >> 20) + " MiB";
+        return result::cannot_read;
+    };
+    std::size_t expected = regular_size(file.get());
+    if (expected > form_file_limit) return too_large();
+    // One byte more than expected shows a file that grew while it was read.
+    std::size_t room = expected + 1;
+    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(room);
+    std::size_t size = 0;
     for (;;) {
-        std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        text.append(chunk, got);
-        if (text.size() > form_file_limit) {
-            message = std::string(path) + ": cannot read: larger than " +
-                      std::to_string(form_file_limit >> 20) + " MiB";
-            return result::cannot_read;
-        }
-        if (got < sizeof chunk) break;
+        size += std::fread(bytes.get() + size, 1, room - size, file.get());
+        if (size < room || std::ferror(file.get())) break;
+        if (size > form_file_limit) return too_large();
+        std::size_t larger = std::min(std::max<std::size_t>(room * 2, 65536), form_file_limit + 1);
+        std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(larger);
+        std::memcpy(grown.get(), bytes.get(), size);
+        bytes = std::move(grown);
+        room = larger;
     }
     if (std::ferror(file.get())) {
         int error = errno;
         message = std::string(path) + ": cannot read: " + (error ? system_reason(error) : "read error");
         return result::cannot_read;
     }
+    text.bytes = std::move(bytes);
+    text.size = size;
     return result::ok;
 }
 

@@ -2,15 +2,29 @@
 #ifndef PELKARIN_FORM_FILE_H
 #define PELKARIN_FORM_FILE_H
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace pelkarin {
 
+// A form file's bytes, in one block of exactly their size.
+struct form_text {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::string_view view() const { return {bytes.get(), size}; }
+};
+
+// The most a form file may hold: a larger one (a device or a pipe given by
+// mistake) is refused rather than read without end.
+constexpr std::size_t form_file_limit = 64u << 20;
+
 // Reads the file at path (ANSI code page). Returns result::ok, or
 // cannot_open / cannot_read with message set to "PATH: what went wrong"; a
-// file larger than 64 MiB is not read (cannot_read).
-std::int16_t load_form_file(const char *path, std::string &text, std::string &message);
+// file larger than form_file_limit is not read (cannot_read).
+std::int16_t load_form_file(const char *path, form_text &text, std::string &message);
 
 }  // namespace pelkarin
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <type_traits>
-#include <vector>
+#include <utility>
 
 #include "form_file.h"
-#include "json_tree.h"
+#include "json_events.h"
 #include "key_places.h"
 #include "name_layout.h"
 #include "service_results.h"
@@ -16,6 +17,12 @@
 namespace pelkarin {
 
 namespace {
+
+// A form nests its arrays and objects three deep (the form, its "items",
+// each item); a value where a single value belongs is the fourth and gets
+// its key's own message. Anything deeper is refused where it begins, so
+// that no text can make the reader recurse or keep without bound.
+constexpr int max_nesting = 4;
 
 // The words of "class", and for each its data class and the item type that
 // stands when "type" is not given.
@@ -48,7 +55,7 @@ bool has_space_or_control(std::string_view text) {
 struct name_value {
     std::string text;
     std::size_t offset = 0;
-    const json_node *kind_node = nullptr;  // "record_kind" / "name_kind", when given
+    bool kind_given = false;  // "record_kind" / "name_kind"
     name_kind kind = name_kind::single_byte;
 };
 
@@ -60,7 +67,7 @@ enum class value_kind {
     word,        // one of the strings in `words`; stored as its index
     text,        // a string
     short_text,  // a string of at most `high` ASCII bytes without spaces or control characters
-    array,       // an array, read after the object's keys
+    array,       // an array, whose elements are read as they come
 };
 
 struct value_check {
@@ -71,117 +78,137 @@ struct value_check {
     std::span<const std::int64_t> numbers = {};
 };
 
-// One key of an object: its name, how its value is checked, and where the
-// checked value goes (`read` holds the number, flag or word index; text and
-// arrays are taken from the node).
-template <typename Fields>
+// One key of an object: its name, how its value is checked, where the
+// checked value goes (`read` holds the number, flag or word index; text is
+// taken from the value), and which place of the places records it fills.
+template <typename Fields, typename Places>
 struct key_rule {
     std::string_view key;
     value_check check;
-    void (*store)(Fields &fields, const json_node &value, std::int64_t read);
+    void (*store)(Fields &fields, const json_value &value, std::int64_t read);
+    pelkarin_place Places::*place = nullptr;
 };
 
 constexpr std::string_view name_kind_words[] = {"national", "single-byte"};
 
 // The "record"/"name" and "record_kind"/"name_kind" keys, for either object.
 template <typename Fields>
-void store_name(Fields &fields, const json_node &value, std::int64_t) {
-    fields.name.text = value.text;
+void store_name(Fields &fields, const json_value &value, std::int64_t) {
+    fields.name.text.assign(value.text);
     fields.name.offset = value.offset;
 }
 template <typename Fields>
-void store_name_kind(Fields &fields, const json_node &value, std::int64_t index) {
-    fields.name.kind_node = &value;
+void store_name_kind(Fields &fields, const json_value &, std::int64_t index) {
+    fields.name.kind_given = true;
     fields.name.kind = index == 0 ? name_kind::national : name_kind::single_byte;
 }
 
 // What the keys of the form object give, before the header is built.
 struct form_fields {
-    explicit form_fields(form_header &into) : header(into) {}
-    form_header &header;
     name_value name;  // "record"
     std::uint8_t layout = layout_counted;
     std::int64_t attributes = 0;
+    std::uint8_t first_position = 0;
     bool suppress = false, form_flag = false, national_names = false, mode2 = false;
-    const json_node *items = nullptr;
 };
 
 constexpr std::string_view name_format_words[] = {"national", "single-byte", "counted"};
 constexpr std::uint8_t name_format_layouts[] = {layout_national, layout_single_byte, layout_counted};
 constexpr std::int64_t attribute_counts[] = {0, 3, 5};
 
-constexpr key_rule<form_fields> form_keys[] = {
+using form_rule = key_rule<form_fields, pelkarin_form_places>;
+constexpr form_rule form_keys[] = {
     // Names the JSON schema an editor validates the file with; no effect.
-    {"$schema", {value_kind::text}, [](form_fields &, const json_node &, std::int64_t) {}},
-    {"record", {value_kind::text}, store_name<form_fields>},
-    {"record_kind", {value_kind::word, 0, 0, name_kind_words}, store_name_kind<form_fields>},
+    {"$schema", {value_kind::text}, [](form_fields &, const json_value &, std::int64_t) {}},
+    {"record", {value_kind::text}, store_name<form_fields>, &pelkarin_form_places::record},
+    {"record_kind", {value_kind::word, 0, 0, name_kind_words}, store_name_kind<form_fields>,
+     &pelkarin_form_places::record_kind},
     {"name_format", {value_kind::word, 0, 0, name_format_words},
-     [](form_fields &f, const json_node &, std::int64_t index) { f.layout = name_format_layouts[index]; }},
+     [](form_fields &f, const json_value &, std::int64_t index) { f.layout = name_format_layouts[index]; },
+     &pelkarin_form_places::name_format},
     {"attributes", {value_kind::listed, 0, 0, {}, attribute_counts},
-     [](form_fields &f, const json_node &, std::int64_t count) { f.attributes = count; }},
+     [](form_fields &f, const json_value &, std::int64_t count) { f.attributes = count; },
+     &pelkarin_form_places::attributes},
     {"suppress_attributes", {value_kind::flag},
-     [](form_fields &f, const json_node &, std::int64_t on) { f.suppress = on != 0; }},
-    {"flag", {value_kind::flag}, [](form_fields &f, const json_node &, std::int64_t on) { f.form_flag = on != 0; }},
+     [](form_fields &f, const json_value &, std::int64_t on) { f.suppress = on != 0; }},
+    {"flag", {value_kind::flag}, [](form_fields &f, const json_value &, std::int64_t on) { f.form_flag = on != 0; }},
     {"national_names", {value_kind::flag},
-     [](form_fields &f, const json_node &, std::int64_t on) { f.national_names = on != 0; }},
-    {"mode2", {value_kind::flag}, [](form_fields &f, const json_node &, std::int64_t on) { f.mode2 = on != 0; }},
+     [](form_fields &f, const json_value &, std::int64_t on) { f.national_names = on != 0; }},
+    {"mode2", {value_kind::flag}, [](form_fields &f, const json_value &, std::int64_t on) { f.mode2 = on != 0; }},
     {"first_position", {value_kind::number, 0, 255},
-     [](form_fields &f, const json_node &, std::int64_t n) { f.header.first_position = static_cast<std::uint8_t>(n); }},
-    {"items", {value_kind::array}, [](form_fields &f, const json_node &value, std::int64_t) { f.items = &value; }},
+     [](form_fields &f, const json_value &, std::int64_t n) { f.first_position = static_cast<std::uint8_t>(n); }},
+    {"items", {value_kind::array}, [](form_fields &, const json_value &, std::int64_t) {},
+     &pelkarin_form_places::items},
 };
+constexpr std::size_t items_key = std::size(form_keys) - 1;
 
-// What the keys of an item object give; info is the item's record.
-struct item_fields {
-    explicit item_fields(item_info &into) : info(into) {}
-    item_info &info;
+// What the keys of an item object give: the fields of its record, its name,
+// and where its length values stand.
+struct item_scratch {
+    item_fields info;
     name_value name;  // "name"
     const class_code *cls = &classes[0];
-    bool is_signed = false;
+    std::size_t length_at = 0, field_len_at = 0;
 };
 
 // Stores a checked number in a field of the item's record.
 template <auto field>
-void store_info(item_fields &fields, const json_node &, std::int64_t number) {
-    fields.info.*field = static_cast<std::remove_reference_t<decltype(fields.info.*field)>>(number);
+void store_info(item_scratch &item, const json_value &, std::int64_t number) {
+    item.info.*field = static_cast<std::remove_reference_t<decltype(item.info.*field)>>(number);
 }
 
-constexpr key_rule<item_fields> item_keys[] = {
-    {"id", {value_kind::short_text, 0, sizeof(item_info::item_name)},
-     [](item_fields &f, const json_node &value, std::int64_t) {
+using item_rule = key_rule<item_scratch, item_key_places>;
+constexpr item_rule item_keys[] = {
+    {"id", {value_kind::short_text, 0, sizeof(item_fields::item_name)},
+     [](item_scratch &f, const json_value &value, std::int64_t) {
          std::memcpy(f.info.item_name, value.text.data(), value.text.size());
-     }},
-    {"name", {value_kind::text}, store_name<item_fields>},
-    {"name_kind", {value_kind::word, 0, 0, name_kind_words}, store_name_kind<item_fields>},
-    {"level", {value_kind::number, 1, 255}, store_info<&item_info::raw_level>},
+     },
+     &item_key_places::id_key},
+    {"name", {value_kind::text}, store_name<item_scratch>, &item_key_places::name},
+    {"name_kind", {value_kind::word, 0, 0, name_kind_words}, store_name_kind<item_scratch>},
+    {"level", {value_kind::number, 1, 255}, store_info<&item_fields::raw_level>, &item_key_places::level},
     {"class", {value_kind::word, 0, 0, class_words},
-     [](item_fields &f, const json_node &, std::int64_t index) { f.cls = &classes[index]; }},
-    {"length", {value_kind::number, 0, 65535}, store_info<&item_info::data_len>},
-    {"field_len", {value_kind::number, 0, 65535}, store_info<&item_info::field_len>},
-    {"decimals", {value_kind::number, 0, 255}, store_info<&item_info::decimals>},
-    {"signed", {value_kind::flag}, [](item_fields &f, const json_node &, std::int64_t on) { f.is_signed = on != 0; }},
-    {"occurs", {value_kind::number, 0, 65535}, store_info<&item_info::occurs_count>},
-    {"position", {value_kind::number, 0, 65535}, store_info<&item_info::position>},
-    {"type", {value_kind::number, 0, 255}, store_info<&item_info::item_type>},
-    {"type_detail", {value_kind::number, 0, 255}, store_info<&item_info::type_detail>},
+     [](item_scratch &f, const json_value &, std::int64_t index) { f.cls = &classes[index]; },
+     &item_key_places::data_class},
+    {"length", {value_kind::number, 0, 65535},
+     [](item_scratch &f, const json_value &value, std::int64_t n) {
+         f.info.data_len = static_cast<std::uint16_t>(n);
+         f.length_at = value.offset;
+     },
+     &item_key_places::length},
+    {"field_len", {value_kind::number, 0, 65535},
+     [](item_scratch &f, const json_value &value, std::int64_t n) {
+         f.info.field_len = static_cast<std::uint16_t>(n);
+         f.field_len_at = value.offset;
+     },
+     &item_key_places::field_len},
+    {"decimals", {value_kind::number, 0, 255}, store_info<&item_fields::decimals>, &item_key_places::decimals},
+    {"signed", {value_kind::flag}, [](item_scratch &f, const json_value &, std::int64_t on) { f.info.is_signed = on != 0; }},
+    {"occurs", {value_kind::number, 0, 65535}, store_info<&item_fields::occurs_count>, &item_key_places::occurs},
+    {"position", {value_kind::number, 0, 65535}, store_info<&item_fields::position>},
+    {"type", {value_kind::number, 0, 255}, store_info<&item_fields::item_type>},
+    {"type_detail", {value_kind::number, 0, 255}, store_info<&item_fields::type_detail>},
 };
+constexpr std::size_t item_key_index(std::string_view key) {
+    for (std::size_t i = 0; i < std::size(item_keys); ++i) {
+        if (item_keys[i].key == key) return i;
+    }
+    return std::size(item_keys);
+}
+constexpr std::uint32_t level_given = 1u << item_key_index("level");
+constexpr std::uint32_t length_given = 1u << item_key_index("length");
+constexpr std::uint32_t field_len_given = 1u << item_key_index("field_len");
+constexpr std::uint32_t type_given = 1u << item_key_index("type");
+static_assert(std::size(item_keys) <= 32 && std::size(form_keys) <= 32, "a bit for each key");
 
-// Which place of the places records each key fills.
-template <typename Places>
-struct key_place {
-    std::string_view key;
-    pelkarin_place Places::*place;
-};
-constexpr key_place<pelkarin_form_places> form_key_places[] = {
-    {"record", &pelkarin_form_places::record},       {"record_kind", &pelkarin_form_places::record_kind},
-    {"name_format", &pelkarin_form_places::name_format}, {"attributes", &pelkarin_form_places::attributes},
-    {"items", &pelkarin_form_places::items},
-};
-constexpr key_place<pelkarin_item_places> item_key_places[] = {
-    {"id", &pelkarin_item_places::id_key},          {"name", &pelkarin_item_places::name},
-    {"level", &pelkarin_item_places::level},        {"class", &pelkarin_item_places::data_class},
-    {"length", &pelkarin_item_places::length},      {"field_len", &pelkarin_item_places::field_len},
-    {"decimals", &pelkarin_item_places::decimals},  {"occurs", &pelkarin_item_places::occurs},
-};
+// The rule of a key, or none.
+template <typename Rule, std::size_t count>
+std::optional<std::size_t> rule_of(const Rule (&rules)[count], std::string_view key) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (rules[i].key == key) return i;
+    }
+    return std::nullopt;
+}
 
 // The class of a national item in retrieval mode 2: item type low nibble 3.
 constexpr std::uint8_t mode2_national_type = 0x03;
@@ -195,10 +222,6 @@ std::string alternatives(std::span<const T> choices, Show show) {
         list += show(choices[i]);
     }
     return list;
-}
-
-bool contains(const std::vector<std::string_view> &keys, std::string_view key) {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 // A key as JSON writes it: a message is one line, so a control character
@@ -229,71 +252,309 @@ std::string quoted(std::string_view key) {
     return text;
 }
 
+// The first fault of one kind: its result, where it stands, the item it
+// belongs to (0: the form) and what is wrong. Its text is built only once
+// it is found, and only the first of each kind is kept.
+struct fault {
+    std::int16_t result = 0;
+    std::size_t offset = 0;
+    int item = 0;
+    std::string what;
+    explicit operator bool() const { return result != 0; }
+};
+
+// Reads the form from the parser's events as they come. The text is read
+// once; nothing of it is kept but the form. Faults are reported as a reader
+// of the whole text would, which checks the form's keys before its items:
+// a fault of the JSON text first, then the first of the form's keys (in the
+// order of the file), then the first of the items.
+//
+// Names and lengths of items depend on "name_format" and "mode2", which
+// may follow "items" in the file; items are read with the values known
+// when they begin, and in the rare form that sets them later the text is
+// read once more with the final values.
 class form_reader {
 public:
     form_reader(std::string_view text, std::string_view file, std::uint8_t code_set)
-        : text_(text), file_(file), code_set_(code_set), lines_(text) {}
+        : text_(text), file_(file), code_set_(code_set), cursor_(text) {}
 
     read_outcome read(form_definition &form) {
-        json_document doc = parse_json(text_);
-        if (!doc.root) {
-            fail(result::invalid_json, doc.error_offset, doc.error);
-            return outcome_;
+        form = form_definition{};
+        form_ = &form;
+        json_outcome parsed = read_json(text_, *this, max_nesting);
+        stopped_ = parsed.stop != json_stop::none;
+        if (stopped_) {
+            json_fault f = describe_stop(text_, parsed, max_nesting);
+            std::int16_t result = parsed.stop == json_stop::too_deep ? result::form_refused : result::invalid_json;
+            return outcome_of(fault{result, f.offset, 0, std::move(f.what)});
         }
-        read_form(*doc.root, form);
-        return outcome_;
+        if (form_fault_) return outcome_of(form_fault_);
+        if (item_fault_) return outcome_of(item_fault_);
+        return {};
+    }
+
+    // Set before a second reading: the values that items depend on.
+    void preset(std::uint8_t layout, bool mode2) {
+        fields_.layout = layout;
+        fields_.mode2 = mode2;
+    }
+    // Whether the items were read with other values than the form ends with.
+    bool items_read_early() const {
+        return items_started_ && !stopped_ && !form_fault_ && (items_layout_ != fields_.layout || items_mode2_ != fields_.mode2);
+    }
+    std::uint8_t layout() const { return fields_.layout; }
+    bool mode2() const { return fields_.mode2; }
+
+    // The parser's events.
+    void value(const json_value &v) {
+        if (skip_ > 0) {
+            if (is_container(v)) ++skip_;
+            return;
+        }
+        switch (at_) {
+        case where::root: return root_value(v);
+        case where::form: return form_value(v);
+        case where::items: return item_begin(v);
+        case where::item: return item_value(v);
+        case where::done: return;
+        }
+    }
+    void key(std::string_view key, std::size_t offset) {
+        if (skip_ > 0) return;
+        if (at_ == where::form) form_key(key, offset);
+        if (at_ == where::item) item_key(key, offset);
+    }
+    void close() {
+        if (skip_ > 0) {
+            --skip_;
+            return;
+        }
+        switch (at_) {
+        case where::form: form_end(); at_ = where::done; return;
+        case where::items: at_ = where::form; return;
+        case where::item: item_end(); at_ = where::items; return;
+        case where::root:
+        case where::done: return;
+        }
     }
 
 private:
-    // Sets the outcome of the first fault found; returns false for the caller
-    // to pass up.
-    bool fail(std::int16_t result, std::size_t offset, const std::string &what) {
-        text_position at = position_of(text_, offset);
-        outcome_.result = result;
-        outcome_.message = std::string(file_) + ":" + std::to_string(at.line) + ":" +
-                           std::to_string(at.column) + ": " +
-                           (item_ > 0 ? "item " + std::to_string(item_) + ": " : std::string()) + what;
-        return false;
+    enum class where : unsigned char { root, form, items, item, done };
+    static constexpr std::size_t no_key = ~std::size_t{0};
+
+    static bool is_container(const json_value &v) {
+        return v.kind == json_kind::object || v.kind == json_kind::array;
     }
-    bool refuse(std::size_t offset, const std::string &what) {
-        return fail(result::form_refused, offset, what);
+    // An object or array whose contents nothing reads.
+    void skip(const json_value &v) {
+        if (is_container(v)) skip_ = 1;
     }
 
-    // Reads every key of the object by its rule and lists it in given. A key
-    // given twice is refused where it stands again; an unknown key where it
-    // first stands.
-    template <typename Fields>
-    bool read_keys(const json_node &object, std::span<const key_rule<Fields>> rules, Fields &fields,
-                   std::vector<std::string_view> &given) {
-        for (const json_member &m : object.members) {
-            if (contains(given, m.key)) return refuse(m.key_offset, quoted(m.key) + " is given twice");
-            given.push_back(m.key);
-            auto rule = std::find_if(rules.begin(), rules.end(),
-                                     [&](const key_rule<Fields> &r) { return r.key == m.key; });
-            if (rule == rules.end()) return refuse(m.key_offset, "unknown key " + quoted(m.key));
-            std::int64_t read = 0;
-            if (!check_value(m, rule->check, read)) return false;
-            rule->store(fields, *m.value, read);
+    read_outcome outcome_of(const fault &f) const {
+        pelkarin_place at = place_in(text_, f.offset);
+        read_outcome outcome;
+        outcome.result = f.result;
+        outcome.message = std::string(file_) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
+                          ": " + (f.item > 0 ? "item " + std::to_string(f.item) + ": " : std::string()) + f.what;
+        return outcome;
+    }
+    // Keeps the form's first fault (returns false, for the caller to stop).
+    bool form_refuses(std::int16_t result, std::size_t offset, std::string what) {
+        if (!form_fault_) form_fault_ = fault{result, offset, 0, std::move(what)};
+        return false;
+    }
+    bool item_refuses(std::int16_t result, std::size_t offset, std::string what) {
+        if (!item_fault_) item_fault_ = fault{result, offset, item_number_, std::move(what)};
+        return false;
+    }
+
+    void root_value(const json_value &v) {
+        at_ = where::done;
+        if (v.kind != json_kind::object) {
+            form_refuses(result::not_a_form, v.offset, "a form definition must be a JSON object");
+            return skip(v);
+        }
+        at_ = where::form;
+        root_offset_ = v.offset;
+        form_->places.form = cursor_.place_of(v.offset);
+    }
+
+    void form_key(std::string_view key, std::size_t offset) {
+        pending_ = no_key;
+        if (form_fault_) return;
+        std::optional<std::size_t> rule = rule_of(form_keys, key);
+        if (rule && (form_given_ & (1u << *rule))) {
+            form_refuses(result::form_refused, offset, quoted(key) + " is given twice");
+            return;
+        }
+        if (!rule) {
+            form_refuses(result::form_refused, offset, "unknown key " + quoted(key));
+            return;
+        }
+        form_given_ |= 1u << *rule;
+        pending_ = *rule;
+        if (form_keys[*rule].place) form_->places.*(form_keys[*rule].place) = cursor_.place_of(offset);
+    }
+
+    void form_value(const json_value &v) {
+        std::size_t rule = std::exchange(pending_, no_key);
+        if (rule == no_key) return skip(v);
+        std::int64_t read = 0;
+        if (!check_value(form_keys[rule].key, v, form_keys[rule].check, read, false)) return skip(v);
+        form_keys[rule].store(fields_, v, read);
+        if (rule == items_key) {
+            at_ = where::items;
+            items_started_ = true;
+            items_layout_ = fields_.layout;
+            items_mode2_ = fields_.mode2;
+        }
+    }
+
+    void form_end() {
+        if (form_fault_) return;
+        if (!(form_given_ & (1u << items_key))) {
+            form_refuses(result::not_a_form, root_offset_, "a form definition needs \"items\"");
+            return;
+        }
+        form_header &header = form_->header;
+        header.attr_flags =
+            static_cast<std::uint8_t>((fields_.form_flag ? HEADER_FORM_FLAG : 0) |
+                                      (fields_.suppress ? HEADER_ATTR_SUPPRESSED : 0) |
+                                      (fields_.attributes == 3 ? HEADER_ATTR_PRESENT : 0) |
+                                      (fields_.attributes == 5 ? HEADER_ATTR_PRESENT | HEADER_ATTR_FIVE : 0));
+        header.name_flags = fields_.national_names ? HEADER_FORM_NAMES : 0;
+        header.name_format = fields_.layout;
+        header.mode_flags = fields_.mode2 ? HEADER_MODE2 : 0;
+        header.first_position = fields_.first_position;
+        deliver_name(fields_.name, "\"record\"", "\"record_kind\"", form_->record_name, fields_.layout,
+                     [&](std::int16_t result, std::size_t offset, std::string what) {
+                         return form_refuses(result, offset, std::move(what));
+                     });
+    }
+
+    void item_begin(const json_value &v) {
+        ++item_number_;
+        // Once a fault has been found, no item after it is read.
+        if (form_fault_ || item_fault_) return skip(v);
+        if (v.kind != json_kind::object) {
+            item_refuses(result::form_refused, v.offset, "an item must be a JSON object");
+            return skip(v);
+        }
+        at_ = where::item;
+        std::string name_room = std::move(item_.name.text);  // keeps its capacity from item to item
+        item_ = item_scratch{};
+        item_.name.text = std::move(name_room);
+        item_.name.text.clear();
+        item_offset_ = v.offset;
+        item_given_ = 0;
+        item_failed_ = false;
+        places_ = item_key_places{};
+        places_.item = cursor_.place_of(v.offset);
+    }
+
+    void item_key(std::string_view key, std::size_t offset) {
+        pending_ = no_key;
+        if (item_failed_) return;
+        std::optional<std::size_t> rule = rule_of(item_keys, key);
+        if (rule && (item_given_ & (1u << *rule))) {
+            item_failed_ = !item_refuses(result::form_refused, offset, quoted(key) + " is given twice");
+            return;
+        }
+        if (!rule) {
+            item_failed_ = !item_refuses(result::form_refused, offset, "unknown key " + quoted(key));
+            return;
+        }
+        item_given_ |= 1u << *rule;
+        pending_ = *rule;
+        if (item_keys[*rule].place) places_.*(item_keys[*rule].place) = cursor_.place_of(offset);
+    }
+
+    void item_value(const json_value &v) {
+        std::size_t rule = std::exchange(pending_, no_key);
+        if (rule == no_key) return skip(v);
+        std::int64_t read = 0;
+        if (!check_value(item_keys[rule].key, v, item_keys[rule].check, read, true)) {
+            item_failed_ = true;
+            return skip(v);
+        }
+        item_keys[rule].store(item_, v, read);
+    }
+
+    void item_end() {
+        if (item_failed_) return;
+        auto refuse = [&](std::int16_t result, std::size_t offset, std::string what) {
+            return item_refuses(result, offset, std::move(what));
+        };
+        if (!(item_given_ & level_given)) {
+            refuse(result::form_refused, item_offset_, "\"level\" is missing");
+            return;
+        }
+        item_fields &info = item_.info;
+        info.data_class = item_.cls->data_class;
+        if (!(item_given_ & type_given)) info.item_type = item_.cls->default_type;
+        if (!(item_given_ & field_len_given)) info.field_len = info.data_len;
+        delivered_name name;
+        if (!deliver_name(item_.name, "\"name\"", "\"name_kind\"", name, fields_.layout, refuse)) return;
+        if (!check_length(info)) return;
+
+        form_item &item = form_->items.emplace_back();
+        item.fields = info;
+        item.places = places_;
+        item.name_size = name.size;
+        std::memcpy(form_->names.append(name.size), name.bytes, name.size);
+        item.name_at = static_cast<std::uint32_t>(form_->names.size() - name.size);
+        for (char c : item_.name.text) item.name_characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+
+    // An elementary item needs a length (in retrieval mode 2 its field_len):
+    // without one it would be written as PIC X(0) or PIC with no symbol. A
+    // national item holds two bytes a character: an odd length would write
+    // PIC N(0) or lose a byte.
+    bool check_length(const item_fields &info) {
+        if (info.data_class == classes[3].data_class) return true;  // a group
+        if (!(item_given_ & length_given)) {
+            return item_refuses(result::form_refused, item_offset_,
+                                "\"length\" is missing: an item that is not a group needs a length");
+        }
+        if (info.data_len == 0) {
+            return item_refuses(result::form_refused, item_.length_at,
+                                "\"length\" must be 1 to 65535 for an item that is not a group");
+        }
+        if (info.data_class == classes[2].data_class && info.data_len % 2 != 0) {
+            return item_refuses(result::form_refused, item_.length_at,
+                                "\"length\" of a national item counts two bytes a character, so it must be even");
+        }
+        if (!fields_.mode2 || !(item_given_ & field_len_given)) return true;
+        if (info.field_len == 0) {
+            return item_refuses(result::form_refused, item_.field_len_at,
+                                "\"field_len\" must be 1 to 65535 for an item that is not a group");
+        }
+        if ((info.item_type & 0x0F) == mode2_national_type && info.field_len % 2 != 0) {
+            return item_refuses(result::form_refused, item_.field_len_at,
+                                "\"field_len\" of a national item counts two bytes a character, so it must be "
+                                "even");
         }
         return true;
     }
 
-    // Checks the value of m against its rule; a number, flag or word index
-    // goes into read.
-    bool check_value(const json_member &m, const value_check &check, std::int64_t &read) {
-        const json_node &v = *m.value;
-        const std::string key = quoted(m.key);
+    // Checks the value v of key against its rule; a number, flag or word
+    // index goes into read. A fault is the form's or the item's.
+    bool check_value(std::string_view key_name, const json_value &v, const value_check &check, std::int64_t &read,
+                     bool of_item) {
+        auto refuse = [&](std::string what) {
+            return of_item ? item_refuses(result::form_refused, v.offset, quoted(key_name) + what)
+                           : form_refuses(result::form_refused, v.offset, quoted(key_name) + what);
+        };
+        auto range = [&] { return std::to_string(check.low) + " to " + std::to_string(check.high); };
         switch (check.kind) {
-        case value_kind::number: {
-            std::string range = std::to_string(check.low) + " to " + std::to_string(check.high);
-            if (v.kind == json_kind::real) return refuse(v.offset, key + " must be a whole number, " + range);
-            if (v.kind != json_kind::integer) return refuse(v.offset, key + " must be a number, " + range);
+        case value_kind::number:
+            if (v.kind == json_kind::real) return refuse(" must be a whole number, " + range());
+            if (v.kind != json_kind::integer) return refuse(" must be a number, " + range());
             if (v.integer_too_large || v.integer < check.low || v.integer > check.high) {
-                return refuse(v.offset, key + " must be " + range);
+                return refuse(" must be " + range());
             }
             read = v.integer;
             return true;
-        }
         case value_kind::listed:
             if (v.kind == json_kind::integer && !v.integer_too_large) {
                 for (std::int64_t n : check.numbers) {
@@ -303,10 +564,9 @@ private:
                     }
                 }
             }
-            return refuse(v.offset, key + " must be " +
-                                        alternatives(check.numbers, [](std::int64_t n) { return std::to_string(n); }));
+            return refuse(" must be " + alternatives(check.numbers, [](std::int64_t n) { return std::to_string(n); }));
         case value_kind::flag:
-            if (v.kind != json_kind::boolean) return refuse(v.offset, key + " must be true or false");
+            if (v.kind != json_kind::boolean) return refuse(" must be true or false");
             read = v.boolean ? 1 : 0;
             return true;
         case value_kind::word:
@@ -318,177 +578,101 @@ private:
                     }
                 }
             }
-            return refuse(v.offset, key + " must be " + alternatives(check.words, quoted));
+            return refuse(" must be " + alternatives(check.words, quoted));
         case value_kind::text:
-            if (v.kind != json_kind::string) return refuse(v.offset, key + " must be a string");
+            if (v.kind != json_kind::string) return refuse(" must be a string");
             return true;
         case value_kind::short_text:
-            if (v.kind != json_kind::string) return refuse(v.offset, key + " must be a string");
+            if (v.kind != json_kind::string) return refuse(" must be a string");
             if (v.text.size() > static_cast<std::size_t>(check.high) || has_space_or_control(v.text) ||
                 has_non_ascii(v.text)) {
-                return refuse(v.offset, key + " must be 0 to " + std::to_string(check.high) +
-                                            " single-byte characters without spaces");
+                return refuse(" must be 0 to " + std::to_string(check.high) + " single-byte characters without spaces");
             }
             return true;
         case value_kind::array:
-            if (v.kind != json_kind::array) return refuse(v.offset, key + " must be an array");
+            if (v.kind != json_kind::array) return refuse(" must be an array");
             return true;
         }
-        return refuse(v.offset, key + " cannot be read");
-    }
-
-    bool read_form(const json_node &root, form_definition &form) {
-        if (root.kind != json_kind::object) {
-            return fail(result::not_a_form, root.offset, "a form definition must be a JSON object");
-        }
-        form = form_definition{};
-        form_fields fields(form.header);
-        std::vector<std::string_view> given;
-        if (!read_keys<form_fields>(root, form_keys, fields, given)) return false;
-        if (!fields.items) return fail(result::not_a_form, root.offset, "a form definition needs \"items\"");
-
-        form_header &header = form.header;
-        header.attr_flags =
-            static_cast<std::uint8_t>((fields.form_flag ? HEADER_FORM_FLAG : 0) |
-                                      (fields.suppress ? HEADER_ATTR_SUPPRESSED : 0) |
-                                      (fields.attributes == 3 ? HEADER_ATTR_PRESENT : 0) |
-                                      (fields.attributes == 5 ? HEADER_ATTR_PRESENT | HEADER_ATTR_FIVE : 0));
-        header.name_flags = fields.national_names ? HEADER_FORM_NAMES : 0;
-        layout_ = fields.layout;
-        mode2_ = fields.mode2;
-        header.name_format = layout_;
-        header.mode_flags = fields.mode2 ? HEADER_MODE2 : 0;
-
-        if (!deliver_name(fields.name, "\"record\"", "\"record_kind\"", form.record_name)) return false;
-        form.places.form = lines_.place_of(root.offset);
-        place_keys<pelkarin_form_places>(root, form_key_places, form.places);
-
-        form.items.reserve(fields.items->elements.size());
-        for (const json_node *element : fields.items->elements) {
-            ++item_;
-            if (!read_item(*element, form.items.emplace_back())) return false;
-        }
-        item_ = 0;
-        return true;
-    }
-
-    bool read_item(const json_node &node, form_item &item) {
-        if (node.kind != json_kind::object) return refuse(node.offset, "an item must be a JSON object");
-        std::memset(&item.info, 0, sizeof item.info);
-        item_fields fields(item.info);
-        std::vector<std::string_view> given;
-        if (!read_keys<item_fields>(node, item_keys, fields, given)) return false;
-        if (!contains(given, "level")) return refuse(node.offset, "\"level\" is missing");
-        item_info &info = item.info;
-        info.data_class = fields.cls->data_class;
-        if (!contains(given, "type")) info.item_type = fields.cls->default_type;
-        if (!contains(given, "field_len")) info.field_len = info.data_len;
-        info.item_flags = fields.is_signed ? ITEM_SIGNED : 0;
-        if (!deliver_name(fields.name, "\"name\"", "\"name_kind\"", item.name)) return false;
-        if (!check_length(node, info, given)) return false;
-        item.places.number = item_;
-        std::memcpy(item.places.id, info.item_name, sizeof info.item_name);
-        item.places.item = lines_.place_of(node.offset);
-        for (char c : fields.name.text) {
-            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++item.places.name_characters;
-        }
-        place_keys<pelkarin_item_places>(node, item_key_places, item.places);
-        return true;
-    }
-
-    // An elementary item needs a length (in retrieval mode 2 its field_len):
-    // without one it would be written as PIC X(0) or PIC with no symbol. A
-    // national item holds two bytes a character: an odd length would write
-    // PIC N(0) or lose a byte.
-    bool check_length(const json_node &node, const item_info &info, const std::vector<std::string_view> &given) {
-        if (info.data_class == classes[3].data_class) return true;  // a group
-        const json_node *length = value_of(node, "length");
-        if (!length) return refuse(node.offset, "\"length\" is missing: an item that is not a group needs a length");
-        if (info.data_len == 0) {
-            return refuse(length->offset, "\"length\" must be 1 to 65535 for an item that is not a group");
-        }
-        if (info.data_class == classes[2].data_class && info.data_len % 2 != 0) {
-            return refuse(length->offset, "\"length\" of a national item counts two bytes a character, so it "
-                                          "must be even");
-        }
-        if (!mode2_ || !contains(given, "field_len")) return true;
-        const json_node *field_len = value_of(node, "field_len");
-        if (info.field_len == 0) {
-            return refuse(field_len->offset, "\"field_len\" must be 1 to 65535 for an item that is not a group");
-        }
-        if ((info.item_type & 0x0F) == mode2_national_type && info.field_len % 2 != 0) {
-            return refuse(field_len->offset, "\"field_len\" of a national item counts two bytes a character, "
-                                             "so it must be even");
-        }
-        return true;
-    }
-
-    static const json_node *value_of(const json_node &object, std::string_view key) {
-        for (const json_member &m : object.members) {
-            if (m.key == key) return m.value;
-        }
-        return nullptr;
-    }
-
-    // Where each key of the object that has a place stands.
-    template <typename Places>
-    void place_keys(const json_node &object, std::span<const key_place<Places>> places, Places &out) {
-        for (const json_member &m : object.members) {
-            for (const key_place<Places> &p : places) {
-                if (p.key == m.key) out.*(p.place) = lines_.place_of(m.key_offset);
-            }
-        }
+        return refuse(" cannot be read");
     }
 
     // Checks a name against its kind and the form's layout, then puts it into
     // its layout for the code set.
-    bool deliver_name(name_value &name, const char *key, const char *kind_key, delivered_name &out) {
-        if (!name.kind_node) name.kind = has_non_ascii(name.text) ? name_kind::national : name_kind::single_byte;
+    template <typename Refuse>
+    bool deliver_name(name_value &name, const char *key, const char *kind_key, delivered_name &out,
+                      std::uint8_t layout, Refuse refuse) {
+        if (!name.kind_given) name.kind = has_non_ascii(name.text) ? name_kind::national : name_kind::single_byte;
         if (!name.text.empty()) {
             if (has_space_or_control(name.text)) {
-                return refuse(name.offset, std::string(key) + " must not contain spaces or control characters");
+                return refuse(result::form_refused, name.offset,
+                              std::string(key) + " must not contain spaces or control characters");
             }
             if (name.kind == name_kind::single_byte && has_non_ascii(name.text)) {
-                return refuse(name.offset, std::string(key) + " holds national text, but " + kind_key +
-                                               " is \"single-byte\"");
+                return refuse(result::form_refused, name.offset,
+                              std::string(key) + " holds national text, but " + kind_key + " is \"single-byte\"");
             }
-            if (layout_ == layout_national && name.kind != name_kind::national) {
-                return refuse(name.offset, std::string(key) + " is single-byte text, but name_format " +
-                                               "\"national\" carries national names only");
+            if (layout == layout_national && name.kind != name_kind::national) {
+                return refuse(result::form_refused, name.offset,
+                              std::string(key) + " is single-byte text, but name_format " +
+                                  "\"national\" carries national names only");
             }
-            if (layout_ == layout_single_byte && name.kind != name_kind::single_byte) {
-                return refuse(name.offset, std::string(key) + " is national text, but name_format " +
-                                               "\"single-byte\" carries single-byte names only");
+            if (layout == layout_single_byte && name.kind != name_kind::single_byte) {
+                return refuse(result::form_refused, name.offset,
+                              std::string(key) + " is national text, but name_format " +
+                                  "\"single-byte\" carries single-byte names only");
             }
         }
-        std::string fault = encode_name(name.text, name.kind, layout_, code_set_, out);
-        if (!fault.empty()) return fail(result::names_undeliverable, name.offset, std::string(key) + " " + fault);
+        std::string fault = encode_name(name.text, name.kind, layout, code_set_, out);
+        if (!fault.empty()) return refuse(result::names_undeliverable, name.offset, std::string(key) + " " + fault);
         return true;
     }
 
     std::string_view text_;
     std::string_view file_;
     std::uint8_t code_set_;
-    std::uint8_t layout_ = layout_counted;
-    bool mode2_ = false;
-    line_index lines_;
-    int item_ = 0;  // number (from 1) of the item being read, 0 outside the items
-    read_outcome outcome_;
+    place_cursor cursor_;
+    form_definition *form_ = nullptr;
+    bool stopped_ = false;  // the text was not read to its end
+
+    where at_ = where::root;
+    int skip_ = 0;                 // depth inside an object or array that nothing reads
+    std::size_t pending_ = no_key;  // the rule of the key whose value comes next
+    form_fields fields_;
+    std::uint32_t form_given_ = 0;
+    std::size_t root_offset_ = 0;
+    bool items_started_ = false;
+    std::uint8_t items_layout_ = layout_counted;
+    bool items_mode2_ = false;
+
+    int item_number_ = 0;  // number (from 1) of the item being read
+    item_scratch item_;
+    item_key_places places_{};
+    std::size_t item_offset_ = 0;
+    std::uint32_t item_given_ = 0;
+    bool item_failed_ = false;  // a key of this item was refused: the rest of it is not read
+
+    fault form_fault_;
+    fault item_fault_;
 };
 
 }  // namespace
 
 read_outcome read_form_text(std::string_view text, std::string_view file, std::uint8_t code_set,
                             form_definition &form) {
-    return form_reader(text, file, code_set).read(form);
+    form_reader first(text, file, code_set);
+    read_outcome outcome = first.read(form);
+    if (!first.items_read_early()) return outcome;
+    form_reader again(text, file, code_set);
+    again.preset(first.layout(), first.mode2());
+    return again.read(form);
 }
 
 read_outcome read_form_file(const char *path, std::uint8_t code_set, form_definition &form) {
     read_outcome outcome;
-    std::string text;
+    form_text text;
     outcome.result = load_form_file(path, text, outcome.message);
     if (outcome.result != result::ok) return outcome;
-    return read_form_text(text, path, code_set, form);
+    return read_form_text(text.view(), path, code_set, form);
 }
 
 }  // namespace pelkarin

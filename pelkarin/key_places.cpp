@@ -1,6 +1,7 @@
 #include "key_places.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pelkarin {
 
@@ -12,37 +13,42 @@ thread_local pelkarin_item_places last_item{};
 
 }  // namespace
 
-line_index::line_index(std::string_view text) : text_(text) {
-    // A byte order mark is not a column of the first line.
-    starts_.push_back(text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') starts_.push_back(i + 1);
-    }
+namespace {
+
+constexpr std::size_t after_byte_order_mark(std::string_view text) {
+    return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
 
-pelkarin_place line_index::place_of(std::size_t offset) const {
-    if (offset > text_.size()) offset = text_.size();
-    std::size_t line = 0;
-    if (offset >= cursor_offset_ && cursor_.line > 0) {
-        // Onwards from the last place: a few lines at most between two keys.
-        line = static_cast<std::size_t>(cursor_.line);
-        while (line < starts_.size() && starts_[line] <= offset) ++line;
-    } else {
-        line = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin());
+// Moves place from the text's from to its to.
+void count_on(std::string_view text, std::size_t from, std::size_t to, pelkarin_place &place) {
+    const char *at = text.data() + from;
+    const char *end = text.data() + to;
+    while (const void *line_end = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+        ++place.line;
+        place.column = 1;
+        at = static_cast<const char *>(line_end) + 1;
     }
-    if (line == 0) line = 1;  // an offset inside the byte order mark
-    std::size_t start = starts_[line - 1];
-    std::int32_t column = 1;
-    if (cursor_.line == static_cast<std::int32_t>(line) && cursor_offset_ >= start && cursor_offset_ <= offset) {
-        start = cursor_offset_;
-        column = cursor_.column;
-    }
-    for (std::size_t i = start; i < offset; ++i) {
-        if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++column;
-    }
-    cursor_offset_ = offset;
-    cursor_ = pelkarin_place{static_cast<std::int32_t>(line), column};
-    return cursor_;
+    for (; at < end; ++at) place.column += (static_cast<unsigned char>(*at) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
+pelkarin_place place_in(std::string_view text, std::size_t offset) {
+    pelkarin_place place{1, 1};
+    std::size_t start = after_byte_order_mark(text);
+    offset = std::min(offset, text.size());
+    if (offset > start) count_on(text, start, offset, place);
+    return place;
+}
+
+place_cursor::place_cursor(std::string_view text) : text_(text), offset_(after_byte_order_mark(text)) {}
+
+pelkarin_place place_cursor::place_of(std::size_t offset) {
+    offset = std::min(offset, text_.size());
+    if (offset < offset_) return place_in(text_, offset);  // never when offsets go forward
+    count_on(text_, offset_, offset, place_);
+    offset_ = offset;
+    return place_;
 }
 
 void remember_form(const pelkarin_form_places &places) {

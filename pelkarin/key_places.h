@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "pelkarin.h"
 
@@ -19,21 +18,23 @@ static_assert(offsetof(pelkarin_item_places, id) == 4 && offsetof(pelkarin_item_
                   sizeof(pelkarin_item_places) == 88,
               "pelkarin_item_places has the same layout on every platform");
 
-// Line and column of byte offsets of one text. The line starts are found
-// once, so that placing every key of a large form stays linear.
-class line_index {
+// Line and column (both from 1) of a byte offset; columns count characters
+// (UTF-8 sequences), so that a column matches what an editor shows. A byte
+// order mark is not a column of the first line.
+pelkarin_place place_in(std::string_view text, std::size_t offset);
+
+// The same for offsets that never go back, as the keys of a form come while
+// it is read: each counts on from the one before, so that placing every key
+// of a large form stays linear, a form written on one long line too.
+class place_cursor {
 public:
-    explicit line_index(std::string_view text);
-    pelkarin_place place_of(std::size_t offset) const;
+    explicit place_cursor(std::string_view text);
+    pelkarin_place place_of(std::size_t offset);
 
 private:
     std::string_view text_;
-    std::vector<std::size_t> starts_;  // offset of each line's first byte
-    // The last place found: keys are placed in the order of the text, so the
-    // next one on the same line counts on from here (a form written on one
-    // long line stays linear too).
-    mutable std::size_t cursor_offset_ = 0;
-    mutable pelkarin_place cursor_{1, 1};
+    std::size_t offset_ = 0;
+    pelkarin_place place_{1, 1};
 };
 
 // The thread's records, set by c_fcrmain and c_frmditm.

@@ -239,10 +239,11 @@ SERVICES_API int16_t SERVICES_CALL c_frmditm(int one, form_block *form, char *na
             return failure(service.refused, service.name, "no name buffer or item area");
         }
         if (context.next_item >= context.form.items.size()) return result::no_more_items;
-        const form_item &item = context.form.items[context.next_item++];
-        std::memcpy(form->item, &item.info, sizeof(item_info));
-        deliver_name(item.name, name_buffer);
-        remember_item(item.places);
+        item_info info;
+        pelkarin_item_places places;
+        context.form.deliver(context.next_item++, info, name_buffer, places);
+        std::memcpy(form->item, &info, sizeof info);
+        remember_item(places);
         return result::done;
     });
 }

@@ -11,7 +11,7 @@ windows=0
 
 native_pkgs=(build-essential cmake ninja-build pkg-config git
              libgtest-dev libgmock-dev googletest libbenchmark-dev
-             nlohmann-json3-dev gnucobol3 locales
+             rapidjson-dev gnucobol3 locales
              python3 python3-jsonschema man-db groff-base
              clang libclang-rt-dev llvm
              lintian dpkg-dev fakeroot)
@@ -70,9 +70,9 @@ have_locale ja_jp.eucjp || make_locale ja_JP.eucJP EUC-JP
 if [ "$windows" = 1 ]; then
   root=$(cd "$(dirname "$0")/.." && pwd)
   prefix=$root/build/deps/i686-w64-mingw32
-  if [ ! -f "$prefix/include/nlohmann/json.hpp" ]; then
+  if [ ! -f "$prefix/include/rapidjson/reader.h" ]; then
     mkdir -p "$prefix/include"
-    cp -R /usr/include/nlohmann "$prefix/include/"
+    cp -R /usr/include/rapidjson "$prefix/include/"
   fi
   if [ ! -f "$prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
     work=$root/build/deps/googletest-i686

@@ -1,0 +1,283 @@
+// JSON text read as a stream of events, each with the byte offset where its
+// token starts, so that a fault in a form file can be shown at its line and
+// column. The parser is RapidJSON's SAX reader (comments allowed, every
+// string checked to be UTF-8); nothing of the text is kept but what the receiver keeps, and a
+// string's text lives only while its event lasts.
+#ifndef PELKARIN_JSON_EVENTS_H
+#define PELKARIN_JSON_EVENTS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include <rapidjson/error/error.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+namespace pelkarin {
+
+enum class json_kind : unsigned char { null, boolean, integer, real, string, object, array };
+
+// One value as its event gives it: for an object or an array, its start.
+struct json_value {
+    json_kind kind = json_kind::null;
+    std::size_t offset = 0;          // byte offset of the value's first character
+    bool boolean = false;
+    bool integer_too_large = false;  // a whole number beyond 64 bits signed; integer is clamped
+    std::int64_t integer = 0;
+    std::string_view text;           // a string's text (UTF-8), valid during the event only
+};
+
+// Why the text was not read to its end as one value.
+enum class json_stop : unsigned char {
+    none,            // it was
+    syntax,          // the parser's code says what it met
+    too_deep,        // arrays and objects nested deeper than the reader takes
+    lone_surrogate,  // a \uDC00 to \uDFFF escape without the first half of its pair
+    after_value,     // bytes after the value (a NUL, which the parser takes for the end)
+};
+
+struct json_outcome {
+    json_stop stop = json_stop::none;
+    rapidjson::ParseErrorCode code = rapidjson::kParseErrorNone;
+    std::size_t offset = 0;      // where it stopped
+    std::size_t last_token = 0;  // the end of the last token read: only spaces, commas, colons and comments follow
+};
+
+namespace json_detail {
+
+// The parser's stack grows through this; a failed allocation throws, as
+// operator new does, instead of handing the parser a null pointer.
+struct throwing_allocator {
+    static const bool kNeedFree = true;
+    void *Malloc(std::size_t size) {
+        if (size == 0) return nullptr;
+        void *block = std::malloc(size);
+        if (!block) throw std::bad_alloc();
+        return block;
+    }
+    void *Realloc(void *old, std::size_t, std::size_t size) {
+        if (size == 0) {
+            std::free(old);
+            return nullptr;
+        }
+        void *block = std::realloc(old, size);
+        if (!block) throw std::bad_alloc();
+        return block;
+    }
+    static void Free(void *block) { std::free(block); }
+};
+
+inline bool is_number_char(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The opening quote of the string whose closing quote stands at `closing`:
+// the nearest quote before it that is not escaped, that is, not preceded by
+// an odd number of backslashes.
+inline std::size_t opening_quote(std::string_view text, std::size_t closing) {
+    std::size_t at = closing;
+    while (at > 0) {
+        --at;
+        if (text[at] != '"') continue;
+        std::size_t slashes = 0;
+        while (at > slashes && text[at - 1 - slashes] == '\\') ++slashes;
+        if (slashes % 2 == 0) return at;
+    }
+    return at;
+}
+
+// The offset of the first byte of text that does not begin a whole UTF-8
+// character (none: npos). Overlong forms, surrogates and values past
+// U+10FFFF are not UTF-8.
+std::size_t invalid_utf8_at(std::string_view text);
+
+inline bool is_ascii(const char *text, std::size_t length) {
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < length; ++i) any |= static_cast<unsigned char>(text[i]);
+    return any < 0x80;
+}
+
+// A fault inside a string stops the parser; bytes before it in the same
+// string that are not UTF-8 are the earlier fault, and the one reported.
+void prefer_earlier_encoding_fault(std::string_view text, json_outcome &outcome);
+
+// The offset of the first \uDC00 to \uDFFF escape in the string's source
+// text that does not follow a \uD800 to \uDBFF one.
+std::size_t lone_surrogate_escape(std::string_view text, std::size_t opening, std::size_t closing);
+
+// The parser's events turned into the receiver's, each with its offset. The
+// parser has just read the token it reports (a number exactly to its last
+// digit), so its start is found from where the stream stands.
+template <typename Receiver>
+class adapter {
+public:
+    adapter(std::string_view text, std::size_t base, const rapidjson::MemoryStream &stream, Receiver &receiver,
+            int max_depth)
+        : text_(text), base_(base), stream_(stream), receiver_(receiver), max_depth_(max_depth) {}
+
+    bool Null() { return scalar(json_kind::null, end() - 4); }
+    bool Bool(bool value) {
+        json_value v = starting(json_kind::boolean, end() - (value ? 4 : 5));
+        v.boolean = value;
+        return deliver(v);
+    }
+    bool Int(int value) { return integer(value, false); }
+    bool Uint(unsigned value) { return integer(value, false); }
+    bool Int64(std::int64_t value) { return integer(value, false); }
+    bool Uint64(std::uint64_t value) {
+        constexpr auto top = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+        return integer(static_cast<std::int64_t>(value > top ? top : value), value > top);
+    }
+    bool Double(double) { return scalar(json_kind::real, number_start()); }
+    bool RawNumber(const char *, rapidjson::SizeType, bool) { return false; }  // numbers are never read as text
+    bool String(const char *text, rapidjson::SizeType length, bool) {
+        std::size_t start = string_start();
+        if (!whole_characters(text, length, start)) return false;
+        json_value v = starting(json_kind::string, start);
+        v.text = std::string_view(text, length);
+        return deliver(v);
+    }
+    bool Key(const char *text, rapidjson::SizeType length, bool) {
+        std::size_t start = string_start();
+        if (!whole_characters(text, length, start)) return false;
+        last_end_ = end();
+        receiver_.key(std::string_view(text, length), start);
+        return true;
+    }
+    bool StartObject() { return open(json_kind::object); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool StartArray() { return open(json_kind::array); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+    json_stop stop = json_stop::none;
+    rapidjson::ParseErrorCode stop_code = rapidjson::kParseErrorNone;
+    std::size_t stop_offset = 0;
+    std::size_t last_end() const { return last_end_; }
+
+private:
+    std::size_t end() const { return base_ + stream_.Tell(); }
+
+    bool deliver(const json_value &v) {
+        last_end_ = end();
+        receiver_.value(v);
+        return true;
+    }
+    bool scalar(json_kind kind, std::size_t offset) { return deliver(starting(kind, offset)); }
+    static json_value starting(json_kind kind, std::size_t offset) {
+        json_value v;
+        v.kind = kind;
+        v.offset = offset;
+        return v;
+    }
+    bool integer(std::int64_t value, bool too_large) {
+        json_value v = starting(json_kind::integer, number_start());
+        v.integer = value;
+        v.integer_too_large = too_large;
+        return deliver(v);
+    }
+    bool open(json_kind kind) {
+        std::size_t at = end() - 1;
+        if (++depth_ > max_depth_) {
+            stop = json_stop::too_deep;
+            stop_offset = at;
+            return false;
+        }
+        return deliver(starting(kind, at));
+    }
+    bool close() {
+        --depth_;
+        last_end_ = end();
+        receiver_.close();
+        return true;
+    }
+
+    std::size_t number_start() const {
+        std::size_t at = end();
+        while (at > base_ && is_number_char(text_[at - 1])) --at;
+        return at;
+    }
+    std::size_t string_start() const { return opening_quote(text_, end() - 1); }
+
+    // Every string is UTF-8: its bytes in the file (checked here, on the
+    // decoded text, which is faster than the parser's own check of every
+    // byte), and the characters its escapes give: the parser makes a lone
+    // second half of a surrogate pair into bytes that are no UTF-8.
+    bool whole_characters(const char *text, std::size_t length, std::size_t start) {
+        if (is_ascii(text, length) || invalid_utf8_at(std::string_view(text, length)) == std::string_view::npos) {
+            return true;
+        }
+        std::size_t closing = end() - 1;
+        std::size_t raw = invalid_utf8_at(text_.substr(start + 1, closing - start - 1));
+        if (raw != std::string_view::npos) {
+            stop = json_stop::syntax;
+            stop_code = rapidjson::kParseErrorStringInvalidEncoding;
+            stop_offset = start + 1 + raw;
+        } else {
+            stop = json_stop::lone_surrogate;
+            stop_offset = lone_surrogate_escape(text_, start, closing);
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    std::size_t base_;
+    const rapidjson::MemoryStream &stream_;
+    Receiver &receiver_;
+    int max_depth_;
+    int depth_ = 0;
+    std::size_t last_end_ = 0;
+};
+
+}  // namespace json_detail
+
+// Reads text (UTF-8, a byte order mark skipped, comments allowed, one value)
+// and hands each value, key and container end to receiver:
+//   receiver.value(const json_value &)    a scalar, or the start of an object or array
+//   receiver.key(std::string_view, std::size_t offset)
+//   receiver.close()                      the end of the innermost object or array
+// Arrays and objects nested more than max_depth deep stop the reading at the
+// first too deep, before anything is read or kept for it.
+template <typename Receiver>
+json_outcome read_json(std::string_view text, Receiver &receiver, int max_depth) {
+    constexpr unsigned flags = rapidjson::kParseCommentsFlag;
+    const std::size_t base = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    rapidjson::MemoryStream stream(text.data() + base, text.size() - base);
+    json_detail::adapter<Receiver> events(text, base, stream, receiver, max_depth);
+    json_detail::throwing_allocator allocator;
+    rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, json_detail::throwing_allocator> reader(&allocator);
+    rapidjson::ParseResult parsed = reader.Parse<flags>(stream, events);
+    json_outcome outcome;
+    outcome.last_token = events.last_end();
+    if (events.stop != json_stop::none) {
+        outcome.stop = events.stop;
+        outcome.code = events.stop_code;
+        outcome.offset = events.stop_offset;
+    } else if (parsed.IsError()) {
+        outcome.stop = json_stop::syntax;
+        outcome.code = parsed.Code();
+        outcome.offset = base + parsed.Offset();
+        json_detail::prefer_earlier_encoding_fault(text, outcome);
+    } else if (base + stream.Tell() != text.size()) {
+        outcome.stop = json_stop::after_value;
+        outcome.offset = base + stream.Tell();
+    }
+    return outcome;
+}
+
+// What a person did to make the reading stop, and where: "invalid JSON: a
+// trailing comma before ']'" at that comma. Built only once it has stopped.
+struct json_fault {
+    std::size_t offset = 0;
+    std::string what;
+};
+json_fault describe_stop(std::string_view text, const json_outcome &outcome, int max_depth);
+
+}  // namespace pelkarin
+
+#endif
