@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "pelkarin.h"
+
 namespace pelkarin {
 
 // A form file's bytes, in one block of exactly their size.
@@ -19,7 +21,7 @@ struct form_text {
 
 // The most a form file may hold: a larger one (a device or a pipe given by
 // mistake) is refused rather than read without end.
-constexpr std::size_t form_file_limit = 64u << 20;
+constexpr std::size_t form_file_limit = PELKARIN_FORM_FILE_LIMIT;
 
 // Reads the file at path (ANSI code page). Returns result::ok, or
 // cannot_open / cannot_read with message set to "PATH: what went wrong"; a

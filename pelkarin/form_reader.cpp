@@ -285,7 +285,8 @@ public:
         stopped_ = parsed.stop != json_stop::none;
         if (stopped_) {
             json_fault f = describe_stop(text_, parsed, max_nesting);
-            std::int16_t result = parsed.stop == json_stop::too_deep ? result::form_refused : result::invalid_json;
+            const bool no_form = parsed.stop == json_stop::too_deep || parsed.stop == json_stop::too_long;
+            std::int16_t result = no_form ? result::form_refused : result::invalid_json;
             return outcome_of(fault{result, f.offset, 0, std::move(f.what)});
         }
         if (form_fault_) return outcome_of(form_fault_);

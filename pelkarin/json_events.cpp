@@ -83,7 +83,10 @@ json_fault syntax_fault(std::string_view text, const json_outcome &o) {
         if (at_end) return fault(at, "the text ends where a value was expected");
         if (nul) return fault(at, "a NUL byte where a value was expected");
         if (is_letter(c)) {
-            return fault(at, "a word without quotes: text is written in double quotes, and true, false and "
+            // The parser stops inside a word that begins like true, false or null.
+            std::size_t word = at;
+            while (word > 0 && is_letter(text[word - 1])) --word;
+            return fault(word, "a word without quotes: text is written in double quotes, and true, false and "
                              "null in lower case");
         }
         if (c == '+' || c == '.') return fault(at, "a number begins with a digit or '-'");
@@ -243,6 +246,9 @@ json_fault describe_stop(std::string_view text, const json_outcome &outcome, int
         return {outcome.offset, "arrays and objects nested more than " + std::to_string(max_depth) +
                                     " deep: a form is an object, its \"items\" an array of item objects, and "
                                     "an item's values are neither arrays nor objects"};
+    case json_stop::too_long:
+        return {outcome.offset, "a string of more than " + std::to_string(max_string_length) +
+                                    " bytes: no key or value of a form is that long"};
     case json_stop::lone_surrogate:
         return {outcome.offset, "invalid JSON: an escape \\uDC00 to \\uDFFF is the second half of a character: "
                                 "its first half (\\uD800 to \\uDBFF) is missing"};

@@ -38,6 +38,7 @@ enum class json_stop : unsigned char {
     none,            // it was
     syntax,          // the parser's code says what it met
     too_deep,        // arrays and objects nested deeper than the reader takes
+    too_long,        // a string longer than max_string_length
     lone_surrogate,  // a \uDC00 to \uDFFF escape without the first half of its pair
     after_value,     // bytes after the value (a NUL, which the parser takes for the end)
 };
@@ -49,14 +50,26 @@ struct json_outcome {
     std::size_t last_token = 0;  // the end of the last token read: only spaces, commas, colons and comments follow
 };
 
+// The longest string, key or value, that is read: no key or value of a
+// form comes near it, and a longer one is refused where it begins, before
+// the parser has kept more than twice this for it.
+constexpr std::size_t max_string_length = 65536;
+
 namespace json_detail {
 
+// Thrown when the parser's stack, which holds the string being read, would
+// grow past what the longest string takes.
+struct string_too_long {};
+
 // The parser's stack grows through this; a failed allocation throws, as
-// operator new does, instead of handing the parser a null pointer.
+// operator new does, instead of handing the parser a null pointer. It grows
+// in steps of half its size, so twice the longest string is room enough.
 struct throwing_allocator {
     static const bool kNeedFree = true;
+    static constexpr std::size_t limit = 2 * max_string_length;
     void *Malloc(std::size_t size) {
         if (size == 0) return nullptr;
+        if (size > limit) throw string_too_long();
         void *block = std::malloc(size);
         if (!block) throw std::bad_alloc();
         return block;
@@ -66,6 +79,7 @@ struct throwing_allocator {
             std::free(old);
             return nullptr;
         }
+        if (size > limit) throw string_too_long();
         void *block = std::realloc(old, size);
         if (!block) throw std::bad_alloc();
         return block;
@@ -138,14 +152,14 @@ public:
     bool RawNumber(const char *, rapidjson::SizeType, bool) { return false; }  // numbers are never read as text
     bool String(const char *text, rapidjson::SizeType length, bool) {
         std::size_t start = string_start();
-        if (!whole_characters(text, length, start)) return false;
+        if (!within_length(length, start) || !whole_characters(text, length, start)) return false;
         json_value v = starting(json_kind::string, start);
         v.text = std::string_view(text, length);
         return deliver(v);
     }
     bool Key(const char *text, rapidjson::SizeType length, bool) {
         std::size_t start = string_start();
-        if (!whole_characters(text, length, start)) return false;
+        if (!within_length(length, start) || !whole_characters(text, length, start)) return false;
         last_end_ = end();
         receiver_.key(std::string_view(text, length), start);
         return true;
@@ -204,6 +218,13 @@ private:
     }
     std::size_t string_start() const { return opening_quote(text_, end() - 1); }
 
+    bool within_length(std::size_t length, std::size_t start) {
+        if (length <= max_string_length) return true;
+        stop = json_stop::too_long;
+        stop_offset = start;
+        return false;
+    }
+
     // Every string is UTF-8: its bytes in the file (checked here, on the
     // decoded text, which is faster than the parser's own check of every
     // byte), and the characters its escapes give: the parser makes a lone
@@ -242,7 +263,8 @@ private:
 //   receiver.key(std::string_view, std::size_t offset)
 //   receiver.close()                      the end of the innermost object or array
 // Arrays and objects nested more than max_depth deep stop the reading at the
-// first too deep, before anything is read or kept for it.
+// first too deep, and a string longer than max_string_length at its start,
+// before anything is read or kept for them.
 template <typename Receiver>
 json_outcome read_json(std::string_view text, Receiver &receiver, int max_depth) {
     constexpr unsigned flags = rapidjson::kParseCommentsFlag;
@@ -251,8 +273,15 @@ json_outcome read_json(std::string_view text, Receiver &receiver, int max_depth)
     json_detail::adapter<Receiver> events(text, base, stream, receiver, max_depth);
     json_detail::throwing_allocator allocator;
     rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, json_detail::throwing_allocator> reader(&allocator);
-    rapidjson::ParseResult parsed = reader.Parse<flags>(stream, events);
+    rapidjson::ParseResult parsed;
     json_outcome outcome;
+    try {
+        parsed = reader.Parse<flags>(stream, events);
+    } catch (const json_detail::string_too_long &) {
+        outcome.stop = json_stop::too_long;
+        outcome.offset = json_detail::opening_quote(text, base + stream.Tell());
+        return outcome;
+    }
     outcome.last_token = events.last_end();
     if (events.stop != json_stop::none) {
         outcome.stop = events.stop;

@@ -37,6 +37,10 @@
 extern "C" {
 #endif
 
+/* The largest form file the services read (64 MiB); a larger one is refused
+ * unread. */
+#define PELKARIN_FORM_FILE_LIMIT 67108864u
+
 /*
  * The text (UTF-8 apart from file names, which stay as given) of the last
  * failure of a service call on the calling thread; "" when none failed since

@@ -116,10 +116,11 @@ std::optional<int> prepare_run(Run &run, bool locale_set) {
         return usage(problem);
     }
     if (std::find(o.form_files.begin(), o.form_files.end(), "-") != o.form_files.end()) {
-        bool ok = false;
-        run.input = read_standard_input(ok);
+        bool ok = false, too_large = false;
+        run.input = read_standard_input(ok, too_large);
         if (!ok) {
-            std::fprintf(stderr, "travolen: cannot read standard input\n");
+            std::fprintf(stderr, "travolen: cannot read standard input%s\n",
+                         too_large ? ": more than the most a form file may hold" : "");
             return exit_failed;
         }
     }

@@ -13,8 +13,10 @@ bool is_standard_input(const std::string &form);
 extern const std::string standard_input_shown;
 extern const std::string standard_input_record;
 
-// Every byte of standard input; ok false when it could not be read.
-std::string read_standard_input(bool &ok);
+// Every byte of standard input, as much as a form file may hold at most
+// (PELKARIN_FORM_FILE_LIMIT); ok false when it could not be read, and
+// too_large true (ok false too) when it holds more.
+std::string read_standard_input(bool &ok, bool &too_large);
 
 }  // namespace travolen::cli
 

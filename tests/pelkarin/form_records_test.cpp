@@ -144,6 +144,34 @@ TEST(ItemRecord, ItemsComeInFileOrderInEitherRetrievalMode) {
     EXPECT_EQ(s.next(2), -1);
 }
 
+// A large form: every item keeps its own record, name and place, however
+// many come before it (the items and their names are kept in blocks).
+TEST(ItemRecord, EveryItemOfALargeFormIsDeliveredAsWritten) {
+    constexpr int count = 12000;
+    std::string json = "{\"items\": [\n";
+    for (int i = 1; i <= count; ++i) {
+        json += "{\"level\": 1, \"length\": " + std::to_string(i) + ", \"name\": \"NAME" + std::to_string(i) +
+                "\"}" + (i < count ? ",\n" : "\n");
+    }
+    json += "]}";
+    form_file file(json);
+    services_session s;
+    s.open(file.path());
+    for (int i = 1; i <= count; ++i) {
+        ASSERT_EQ(s.next(), 1) << "item " << i;
+        ASSERT_EQ(s.item.data_len, i) << "item " << i;
+        // Counted layout, single-byte: length byte, flag 1, the text.
+        std::string text = "NAME" + std::to_string(i);
+        bytes expected{static_cast<std::uint8_t>(text.size()), 1};
+        expected.insert(expected.end(), text.begin(), text.end());
+        ASSERT_EQ(s.name(), expected) << "item " << i;
+        ASSERT_EQ(pelkarin_last_item()->number, i);
+        ASSERT_EQ(pelkarin_last_item()->item.line, i + 1) << "item " << i;
+        ASSERT_EQ(pelkarin_last_item()->length.column, 14) << "item " << i;
+    }
+    EXPECT_EQ(s.next(), -1);
+}
+
 TEST(ItemRecord, AFormWithoutItemsEndsAtOnce) {
     form_file file(R"({"record": "EMPTY", "items": []})");
     services_session s;

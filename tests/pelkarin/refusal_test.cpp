@@ -202,6 +202,142 @@ TEST(FormRefusal, InvalidJsonNamesThePlaceAndTheFault) {
     }
 }
 
+// A syntax error says what was done, at the place where it was done.
+TEST(FormRefusal, InvalidJsonSaysWhatWasWritten) {
+    using namespace std::string_literals;
+    const std::string rows[][2] = {
+        {R"({"items": [{"level": 1, "length": 1},]})",
+         "f.json:1:37: invalid JSON: a trailing comma: no value follows this ',' before ']'"},
+        {R"({"items": [], "flag": true,})",
+         "f.json:1:27: invalid JSON: a trailing comma: no key follows this ',' before '}'"},
+        {"{\"items\": [],\n \"flag\": true,\n // no more\n}",
+         "f.json:2:14: invalid JSON: a trailing comma: no key follows this ',' before '}'"},
+        {"{\"items\": []\n \"flag\": true}",
+         "f.json:2:2: invalid JSON: a missing comma: a ',' must come between two members of an object"},
+        {R"({"items": [{"level": 1} {"level": 2}]})",
+         "f.json:1:25: invalid JSON: a missing comma: a ',' must come between two values of an array"},
+        {R"({items: []})", R"(f.json:1:2: invalid JSON: a key without quotes: a key is written in double quotes ("..."))"},
+        {R"({'items': []})",
+         R"(f.json:1:2: invalid JSON: a single quote: JSON strings and keys are written in double quotes ("..."))"},
+        {R"({"items": [], "record": 'R'})",
+         R"(f.json:1:25: invalid JSON: a single quote: JSON strings and keys are written in double quotes ("..."))"},
+        {R"({"items": [] /* the end})", "f.json:1:14: invalid JSON: a comment that is not closed: its '*/' is missing"},
+        {R"({"items": [] / })",
+         "f.json:1:14: invalid JSON: a '/' that begins no comment: a comment is // to the end of the line, or /* ... */"},
+        {R"({"items": [], "record": "ORDER)", R"(f.json:1:25: invalid JSON: a string that is not closed: its '"' is missing)"},
+        {"{\"record\": \"ORD\nER\", \"items\": []}",
+         R"(f.json:1:16: invalid JSON: a line break inside a string: a string ends on its line with '"' (a line break in the text is written \n))"},
+        {R"({"record": "A\qB", "items": []})",
+         R"(f.json:1:14: invalid JSON: an escape that JSON does not know: a backslash is written \\, and the escapes are \" \\ \/ \b \f \n \r \t \uXXXX)"},
+        {R"({"items": [{"level": 1, "class": numeric}]})",
+         "f.json:1:34: invalid JSON: a word without quotes: text is written in double quotes, and true, false and null in lower case"},
+        {R"({"items": [{"level": True}]})",
+         "f.json:1:22: invalid JSON: a word without quotes: text is written in double quotes, and true, false and null in lower case"},
+        {R"({"items" []})", "f.json:1:10: invalid JSON: a ':' is missing between the key and its value"},
+        {R"({"items": [])", "f.json:1:13: invalid JSON: the text ends inside an object: a '}' is missing"},
+        {R"({"items": [})", "f.json:1:12: invalid JSON: '}' where a value was expected"},
+        {R"({"items": []} extra)", "f.json:1:15: invalid JSON: text after the end of the form's value: a file holds one JSON value"},
+        {"{\"items\": []}\0xyz"s,
+         "f.json:1:14: invalid JSON: byte 0x00 after the end of the form's value: a file holds one JSON value"},
+        {"{\"items\": []}\n\0"s,
+         "f.json:2:1: invalid JSON: byte 0x00 after the end of the form's value: a file holds one JSON value"},
+        {"", "f.json:1:1: invalid JSON: the file holds no JSON value"},
+        {"// nothing\n", "f.json:2:1: invalid JSON: the file holds no JSON value"},
+        // Bytes that are no UTF-8: a byte that begins nothing, an overlong
+        // form of '/', a surrogate; and the same inside a string that a
+        // later fault ends.
+        {"{\"record\": \"\xFF\", \"items\": []}", "f.json:1:13: invalid JSON: bytes that are not UTF-8: a form file is saved in UTF-8"},
+        {"{\"record\": \"A\xC0\xAF\", \"items\": []}", "f.json:1:14: invalid JSON: bytes that are not UTF-8: a form file is saved in UTF-8"},
+        {"{\"record\": \"\xE9\xA1\xA7\xED\xA0\x80\", \"items\": []}", "f.json:1:14: invalid JSON: bytes that are not UTF-8: a form file is saved in UTF-8"},
+        {"{\"record\": \"\xF4\x90\x80\x80\", \"items\": []}", "f.json:1:13: invalid JSON: bytes that are not UTF-8: a form file is saved in UTF-8"},
+        {"{\"record\": \"\xFF\\q\", \"items\": []}", "f.json:1:13: invalid JSON: bytes that are not UTF-8: a form file is saved in UTF-8"},
+        {"{\"record\": \"\xFF", "f.json:1:13: invalid JSON: bytes that are not UTF-8: a form file is saved in UTF-8"},
+        {R"({"record": "A\uDC00", "items": []})",
+         R"(f.json:1:14: invalid JSON: an escape \uDC00 to \uDFFF is the second half of a character: its first half (\uD800 to \uDBFF) is missing)"},
+        {R"({"record": "\uD83D\uDE00\\\uDFFF", "items": []})",
+         R"(f.json:1:27: invalid JSON: an escape \uDC00 to \uDFFF is the second half of a character: its first half (\uD800 to \uDBFF) is missing)"},
+        {R"({"record": "\uD800x", "items": []})",
+         R"(f.json:1:13: invalid JSON: an escape \uD800 to \uDBFF is the first half of a character: its second half (\uDC00 to \uDFFF) must follow)"},
+    };
+    for (const auto &r : rows) {  // whole, a NUL included
+        pelkarin::form_definition form;
+        pelkarin::read_outcome got = pelkarin::read_form_text(r[0], "f.json", 5, form);
+        EXPECT_EQ(got.result, result::invalid_json) << r[0];
+        EXPECT_EQ(got.message, r[1]) << r[0];
+    }
+}
+
+// Nesting: a value where a single value belongs is read far enough to be
+// refused by its key; anything deeper is refused where it begins, however
+// long it goes on.
+TEST(FormRefusal, NestingDeeperThanAFormIsRefusedWhereItBegins) {
+    const std::string deep = "f.json:1:23: arrays and objects nested more than 4 deep: a form is an object, its "
+                             "\"items\" an array of item objects, and an item's values are neither arrays nor "
+                             "objects";
+    const std::string brackets(1000000, '[');
+    const refusal rows[] = {
+        {R"({"items": [{"level": [1]}]})", result::form_refused, R"(f.json:1:22: item 1: "level" must be a number, 1 to 255)"},
+        {R"({"items": [{"level": {"a": 1}}]})", result::form_refused,
+         R"(f.json:1:22: item 1: "level" must be a number, 1 to 255)"},
+        {R"({"items": [{"level": [[1]]}]})", result::form_refused, deep.c_str()},
+        {R"({"items": [{"level": [{}]}]})", result::form_refused, deep.c_str()},
+        {brackets.c_str(), result::form_refused,
+         "f.json:1:5: arrays and objects nested more than 4 deep: a form is an object, its \"items\" an array of item "
+         "objects, and an item's values are neither arrays nor objects"},
+    };
+    for (const refusal &r : rows) expect_refused(r);
+}
+
+// A string longer than any key or value of a form is refused where it
+// begins; one up to that length gets its key's own message.
+TEST(FormRefusal, StringsLongerThanAnyFormHoldsAreRefusedWhereTheyBegin) {
+    const std::string longest = R"({"items": [], "record": ")" + std::string(65536, 'A') + R"("})";
+    const std::string longer = R"({"items": [], "record": ")" + std::string(65537, 'A') + R"("})";
+    const std::string much_longer = R"({"items": [], ")" + std::string(1000000, 'A') + R"(": 1})";
+    const char *beyond = "a string of more than 65536 bytes: no key or value of a form is that long";
+    const std::string at_record = std::string("f.json:1:25: ") + beyond;
+    const std::string at_key = std::string("f.json:1:15: ") + beyond;
+    const refusal rows[] = {
+        {longest.c_str(), result::names_undeliverable,
+         R"(f.json:1:25: "record" is too long: it needs 65538 bytes, the name buffer holds 93)"},
+        {longer.c_str(), result::form_refused, at_record.c_str()},
+        {much_longer.c_str(), result::form_refused, at_key.c_str()},
+    };
+    for (const refusal &r : rows) expect_refused(r);
+}
+
+// Of several faults the first is told: one of the JSON text, then one of the
+// form's keys, then one of its items, wherever each stands in the file.
+// Items are read with the "name_format" and "mode2" that the form ends with,
+// even when these follow "items".
+TEST(FormRefusal, TheFaultToldFirstAndKeysAfterTheItems) {
+    const refusal rows[] = {
+        {R"({"items": [{"level": 300}], "flag": true,})", result::invalid_json,
+         "f.json:1:41: invalid JSON: a trailing comma: no key follows this ',' before '}'"},
+        {R"({"items": [{"level": 300}], "colour": 1})", result::form_refused, R"(f.json:1:29: unknown key "colour")"},
+        {R"({"items": [{"level": 300}], "record": "A B"})", result::form_refused,
+         R"(f.json:1:39: "record" must not contain spaces or control characters)"},
+        {R"({"items": [{"level": 1, "length": 1, "name": "AB"}], "name_format": "national"})", result::form_refused,
+         R"(f.json:1:46: item 1: "name" is single-byte text, but name_format "national" carries national names only)"},
+        {R"({"items": [{"level": 1, "length": 4, "field_len": 0}], "mode2": true})", result::form_refused,
+         R"(f.json:1:51: item 1: "field_len" must be 1 to 65535 for an item that is not a group)"},
+        {R"({"items": [{"level": 1, "length": 1}, {"level": 300}, {"colour": 1}]})", result::form_refused,
+         R"(f.json:1:49: item 2: "level" must be 1 to 255)"},
+    };
+    for (const refusal &r : rows) expect_refused(r);
+
+    // Accepted, the name in the layout that follows the items: single-byte
+    // text and a zero byte.
+    pelkarin::form_definition form;
+    const char *late = R"({"items": [{"level": 1, "length": 1, "name": "AB"}], "name_format": "single-byte"})";
+    ASSERT_EQ(pelkarin::read_form_text(late, "f.json", 5, form).result, result::ok);
+    ASSERT_EQ(form.items.size(), 1u);
+    const pelkarin::form_item &item = form.items[0];
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(&form.names[item.name_at]), item.name_size),
+              std::string("AB\0", 3));
+    EXPECT_EQ(form.header.name_format, 0x80);
+}
+
 // Through the service itself: the result reaches the record library and the
 // message is the thread's last error.
 TEST(FormRefusal, ReadServiceReportsResultAndMessage) {

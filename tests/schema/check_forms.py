@@ -108,7 +108,8 @@ def main():
             try:
                 value = json.loads(strip_comments(text))
             except ValueError:
-                continue  # invalid JSON: the reader's own affair
+                continue  # invalid JSON: the reader's own affair (and so is JSON that Python reads but the
+                # reader refuses as no JSON, such as a lone surrogate escape)
             status, said = read_with_command(args.command, text, folder)
             errors = sorted(e.message for e in validator.iter_errors(value))
             accepted = status == 0 or RECORD_LIBRARY_DETAIL.search(said)
@@ -116,7 +117,7 @@ def main():
                 judged['accepted'] += 1
                 if errors:
                     faults.append(f'{where}: the reader accepts the form, the schema refuses it: {errors[0]}')
-            elif SCHEMA_FAULT.search(said):
+            elif SCHEMA_FAULT.search(said) and 'invalid JSON' not in said:
                 judged['refused'] += 1
                 if not errors:
                     faults.append(f'{where}: the reader refuses the form ({said.strip()}), the schema accepts it')
