@@ -6,8 +6,8 @@ For each size it runs, interleaved round by round, and prints medians:
   - cat FILE (the floor of reading it),
   - json_dom_parse FILE (the peer: the file parsed into a DOM, same preset),
   - travolen FILE with the check on, with --no-check, with --layout=json,
-wall time and peak resident memory of each, our ratio to the peer and our
-peak memory per item. With --before OTHER, the same runs of another build of
+wall time and peak resident memory of each (measured by run_measured), our
+ratio to the peer and our peak memory per item. With --before OTHER, the same runs of another build of
 the command are interleaved with ours, for figures before and after a change.
 
     bench/command_bench.py [--build build/bench] [--before OTHER-TRAVOLEN]
@@ -22,26 +22,20 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import realistic_form  # noqa: E402
 
 
-def run(argv):
+def run(launcher, argv):
     """Wall seconds and peak resident KiB of one run; output discarded."""
-    with open(os.devnull, "wb") as null:
-        start = time.perf_counter()
-        child = subprocess.Popen(argv, stdout=null, stderr=subprocess.PIPE)
-        _, status, usage = os.wait4(child.pid, 0)
-        elapsed = time.perf_counter() - start
-        err = child.stderr.read()
-        child.stderr.close()
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit("FAIL: %s exited %d: %s" % (" ".join(argv), os.waitstatus_to_exitcode(status),
-                                             err.decode(errors="replace")[:300]))
-    return elapsed, usage.ru_maxrss
+    done = subprocess.run([launcher] + argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
+    seconds, peak, status = done.stdout.split()
+    if int(status) != 0:
+        sys.exit("FAIL: %s exited %s: %s" % (" ".join(argv), status.decode(),
+                                             done.stderr.decode(errors="replace")[:300]))
+    return float(seconds), int(peak)
 
 
 def main():
@@ -55,6 +49,7 @@ def main():
 
     travolen = os.path.join(args.build, "cli", "travolen")
     peer = os.path.join(args.build, "bench", "json_dom_parse")
+    launcher = os.path.join(args.build, "bench", "run_measured")
     commands = {"travolen": travolen}
     if args.before:
         commands["before"] = args.before
@@ -74,7 +69,7 @@ def main():
             peaks = {name: [] for name in runs}
             for _ in range(args.rounds):
                 for name, argv in runs.items():
-                    elapsed, peak = run(argv)
+                    elapsed, peak = run(launcher, argv)
                     times[name].append(elapsed)
                     peaks[name].append(peak)
             peer_ms = statistics.median(times["RapidJSON DOM parse"]) * 1000

@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 
 #include <rapidjson/error/error.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 namespace pelkarin {
@@ -51,40 +51,53 @@ struct json_outcome {
 };
 
 // The longest string, key or value, that is read: no key or value of a
-// form comes near it, and a longer one is refused where it begins, before
-// the parser has kept more than twice this for it.
+// form comes near it, and a longer one is refused where it begins.
 constexpr std::size_t max_string_length = 65536;
 
 namespace json_detail {
 
-// Thrown when the parser's stack, which holds the string being read, would
-// grow past what the longest string takes.
+// Thrown when a string being read grows past max_string_length.
 struct string_too_long {};
 
-// The parser's stack grows through this; a failed allocation throws, as
-// operator new does, instead of handing the parser a null pointer. It grows
-// in steps of half its size, so twice the longest string is room enough.
-struct throwing_allocator {
-    static const bool kNeedFree = true;
-    static constexpr std::size_t limit = 2 * max_string_length;
-    void *Malloc(std::size_t size) {
-        if (size == 0) return nullptr;
-        if (size > limit) throw string_too_long();
-        void *block = std::malloc(size);
-        if (!block) throw std::bad_alloc();
-        return block;
+// The text as the parser reads it, a byte at a time ('\0' past its end).
+// The parser runs in its in-place mode, which writes each string's decoded
+// text through the stream: here into a buffer of the longest string's size
+// instead of over the text, which stays as it was for places and messages.
+// So the parser keeps nothing of its own, and a string too long for any form
+// is refused at the byte that makes it so.
+class text_stream {
+public:
+    typedef char Ch;
+    text_stream(const char *begin, std::size_t size, char *decoded, std::size_t room)
+        : begin_(begin), at_(begin), end_(begin + size), decoded_(decoded), room_(room) {}
+
+    Ch Peek() const { return at_ == end_ ? '\0' : *at_; }
+    Ch Take() { return at_ == end_ ? '\0' : *at_++; }
+    std::size_t Tell() const { return static_cast<std::size_t>(at_ - begin_); }
+
+    // A string begins: its opening quote has just been read.
+    Ch *PutBegin() {
+        string_start_ = Tell() - 1;
+        written_ = 0;
+        return decoded_;
     }
-    void *Realloc(void *old, std::size_t, std::size_t size) {
-        if (size == 0) {
-            std::free(old);
-            return nullptr;
-        }
-        if (size > limit) throw string_too_long();
-        void *block = std::realloc(old, size);
-        if (!block) throw std::bad_alloc();
-        return block;
+    void Put(Ch c) {
+        if (written_ == room_) throw string_too_long();
+        decoded_[written_++] = c;
     }
-    static void Free(void *block) { std::free(block); }
+    std::size_t PutEnd(Ch *) { return written_; }
+    void Flush() {}
+
+    std::size_t string_start() const { return string_start_; }  // of the string read last, from begin
+
+private:
+    const char *begin_;
+    const char *at_;
+    const char *end_;
+    char *decoded_;
+    std::size_t room_;
+    std::size_t written_ = 0;
+    std::size_t string_start_ = 0;
 };
 
 inline bool is_number_char(char c) {
@@ -131,7 +144,7 @@ std::size_t lone_surrogate_escape(std::string_view text, std::size_t opening, st
 template <typename Receiver>
 class adapter {
 public:
-    adapter(std::string_view text, std::size_t base, const rapidjson::MemoryStream &stream, Receiver &receiver,
+    adapter(std::string_view text, std::size_t base, const text_stream &stream, Receiver &receiver,
             int max_depth)
         : text_(text), base_(base), stream_(stream), receiver_(receiver), max_depth_(max_depth) {}
 
@@ -152,14 +165,14 @@ public:
     bool RawNumber(const char *, rapidjson::SizeType, bool) { return false; }  // numbers are never read as text
     bool String(const char *text, rapidjson::SizeType length, bool) {
         std::size_t start = string_start();
-        if (!within_length(length, start) || !whole_characters(text, length, start)) return false;
+        if (!whole_characters(text, length, start)) return false;
         json_value v = starting(json_kind::string, start);
         v.text = std::string_view(text, length);
         return deliver(v);
     }
     bool Key(const char *text, rapidjson::SizeType length, bool) {
         std::size_t start = string_start();
-        if (!within_length(length, start) || !whole_characters(text, length, start)) return false;
+        if (!whole_characters(text, length, start)) return false;
         last_end_ = end();
         receiver_.key(std::string_view(text, length), start);
         return true;
@@ -216,14 +229,7 @@ private:
         while (at > base_ && is_number_char(text_[at - 1])) --at;
         return at;
     }
-    std::size_t string_start() const { return opening_quote(text_, end() - 1); }
-
-    bool within_length(std::size_t length, std::size_t start) {
-        if (length <= max_string_length) return true;
-        stop = json_stop::too_long;
-        stop_offset = start;
-        return false;
-    }
+    std::size_t string_start() const { return base_ + stream_.string_start(); }
 
     // Every string is UTF-8: its bytes in the file (checked here, on the
     // decoded text, which is faster than the parser's own check of every
@@ -248,7 +254,7 @@ private:
 
     std::string_view text_;
     std::size_t base_;
-    const rapidjson::MemoryStream &stream_;
+    const text_stream &stream_;
     Receiver &receiver_;
     int max_depth_;
     int depth_ = 0;
@@ -267,19 +273,20 @@ private:
 // before anything is read or kept for them.
 template <typename Receiver>
 json_outcome read_json(std::string_view text, Receiver &receiver, int max_depth) {
-    constexpr unsigned flags = rapidjson::kParseCommentsFlag;
+    constexpr unsigned flags = rapidjson::kParseCommentsFlag | rapidjson::kParseInsituFlag;
     const std::size_t base = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    rapidjson::MemoryStream stream(text.data() + base, text.size() - base);
+    // The decoded string and the NUL the parser puts after it.
+    std::unique_ptr<char[]> decoded = std::make_unique_for_overwrite<char[]>(max_string_length + 1);
+    json_detail::text_stream stream(text.data() + base, text.size() - base, decoded.get(), max_string_length + 1);
     json_detail::adapter<Receiver> events(text, base, stream, receiver, max_depth);
-    json_detail::throwing_allocator allocator;
-    rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, json_detail::throwing_allocator> reader(&allocator);
+    rapidjson::Reader reader;
     rapidjson::ParseResult parsed;
     json_outcome outcome;
     try {
         parsed = reader.Parse<flags>(stream, events);
     } catch (const json_detail::string_too_long &) {
         outcome.stop = json_stop::too_long;
-        outcome.offset = json_detail::opening_quote(text, base + stream.Tell());
+        outcome.offset = base + stream.string_start();
         return outcome;
     }
     outcome.last_token = events.last_end();
