@@ -1,20 +1,19 @@
-#!/usr/bin/env python3
-"""Forms that hold what no form holds, near the 64 MiB size limit, and
-standard input without end: the command refuses each with its message, and
-its peak memory stays within a small multiple of what it was given.
+"""The command's memory, bounded by its form (called by ctest through
+tests/support/runner.py).
 
-    memory_bound.py TRAVOLEN SCRATCH-DIR [--asan]
-
-Each run gets an address-space limit (under AddressSanitizer, which reserves
-address space of its own, the sanitizer's RSS limit instead), so that a
-command that grows without bound fails here instead of taking the machine.
+Forms that hold what no form holds, near the 64 MiB size limit, and standard
+input without end: the command refuses each with its message, and its peak
+memory stays within a small multiple of what it was given. Each run gets an
+address-space limit (under AddressSanitizer, which reserves address space of
+its own, the sanitizer's RSS limit instead), so that a command that grows
+without bound fails here instead of taking the machine.
 """
 import os
 import re
 import resource
-import shutil
 import subprocess
-import sys
+
+from runner import Failure, fresh_folder
 
 MIB = 1 << 20
 BOUND = 1024 * MIB  # the address space a run may take
@@ -57,11 +56,10 @@ def write(path, pieces, total):
     return os.path.getsize(path)
 
 
-def main():
-    travolen, scratch = sys.argv[1], sys.argv[2]
-    asan = "--asan" in sys.argv[3:]
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(scratch)
+def memory_bound(o):
+    """--travolen on each case in --scratch; --asan 1 under AddressSanitizer."""
+    travolen, scratch = o.one("travolen"), str(fresh_folder(o.one("scratch")))
+    asan = o.flag("asan")
     near_limit = 63 * MIB
     # name | file pieces (head, repeated body, tail) | message expected on standard error
     cases = [
@@ -102,12 +100,5 @@ def main():
         failures.append("stdin: peak memory %.0f MiB" % (peak / MIB))
     print("%-14s exit %d, peak %4.0f MiB: %s" % ("stdin", status, peak / MIB, err.strip()[:100]))
 
-    shutil.rmtree(scratch, ignore_errors=True)
-    for failure in failures:
-        print("FAIL: " + failure)
-    print("%d passed, %d failed" % (len(cases) + 1 - len(failures), len(failures)))
-    return 1 if failures else 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    if failures:
+        raise Failure("\n".join(failures))
