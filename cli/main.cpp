@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <exception>
 #include <new>
 #include <string>
 
@@ -72,6 +73,11 @@ int main(int argc, char **argv) {
         return run(argc, argv);
     } catch (const std::bad_alloc &) {
         std::fputs("travolen: out of memory\n", stderr);
+        return exit_failed;
+    } catch (const std::exception &e) {
+        // A system resource that failed (a lock, a thread): one line, never
+        // an abort.
+        std::fprintf(stderr, "travolen: %s\n", e.what());
         return exit_failed;
     }
 }
