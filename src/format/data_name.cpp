@@ -41,33 +41,54 @@ char *put_joining_hyphen(reccr_ctl *ctl, line_builder &b, char *pos) {
 }  // namespace
 
 char *put_ascii_text(line_builder &b, char *pos, const char *text) {
-    for (; *text != '\0' && *text != ' '; ++text) {
-        if (offset_of(b, pos) > b.last_col && !continue_name(b, pos)) return pos;
-        *pos++ = *text;
+    for (;;) {
+        // The bytes that fit on this line are copied in one run; a name
+        // that goes on past the last column continues on the next line.
+        const char *end = b.line + b.last_col + 1;
+        while (pos < end && *text != '\0' && *text != ' ') *pos++ = *text++;
+        if (*text == '\0' || *text == ' ' || !continue_name(b, pos)) return pos;
     }
-    return pos;
 }
 
-char *put_national_text(line_builder &b, char *pos, const char *text, uint8_t code_set) {
-    std::string_view space = full_width_space(code_set);
+namespace {
+
+// National text in one code set: the length of the character at text (from
+// its first byte) and the full-width space, chosen once for a whole name.
+template <uint8_t code_set>
+char *put_national_in(line_builder &b, char *pos, const char *text) {
+    const std::string_view space = full_width_space(code_set);
     while (*text != '\0' && *text != ' ') {
-        // The full-width space has no NUL, so the comparison stops at a NUL.
-        size_t same = 0;
-        while (same < space.size() && text[same] == space[same]) ++same;
-        if (same == space.size()) {
-            text += space.size();
-            continue;
+        if (text[0] == space[0]) {
+            // The full-width space has no NUL, so the comparison stops at a NUL.
+            size_t same = 1;
+            while (same < space.size() && text[same] == space[same]) ++same;
+            if (same == space.size()) {
+                text += space.size();
+                continue;
+            }
         }
-        int n = national_unit_length(text, code_set);
+        const int n = national_unit_length(text, code_set);
         // A character cut short by the end of the text is not written.
         for (int i = 1; i < n; ++i)
             if (text[i] == '\0' || text[i] == ' ') return pos;
         if (offset_of(b, pos) + n - 1 > b.last_col && !continue_name(b, pos)) return pos;
-        std::memcpy(pos, text, static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) pos[i] = text[i];
         pos += n;
         text += n;
     }
     return pos;
+}
+
+}  // namespace
+
+char *put_national_text(line_builder &b, char *pos, const char *text, uint8_t code_set) {
+    switch (code_set) {
+    case RECCR_SHIFT_JIS: return put_national_in<RECCR_SHIFT_JIS>(b, pos, text);
+    case RECCR_EUC_JP: return put_national_in<RECCR_EUC_JP>(b, pos, text);
+    case RECCR_UTF8_BE: return put_national_in<RECCR_UTF8_BE>(b, pos, text);
+    case RECCR_UTF8_LE: return put_national_in<RECCR_UTF8_LE>(b, pos, text);
+    default: return put_national_in<0>(b, pos, text);
+    }
 }
 
 char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {

@@ -28,7 +28,7 @@ bool start_next_line(line_builder &b) {
     if (b.produced + width > page_lines * width) return false;
     b.line += width;
     b.produced = static_cast<uint16_t>(b.produced + width);
-    std::memset(b.line, ' ', static_cast<std::size_t>(width));
+    blank_slot(b, b.line);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #define TRAVOLEN_FORMAT_LINE_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "state/work_block.h"
 
@@ -12,6 +13,16 @@ namespace travolen {
 
 // Width of one line slot of the page in the builder's line mode.
 inline int slot_width(const line_builder &b) { return b.long_lines ? long_slot : fixed_slot; }
+
+// Blanks the line slot that begins at slot. The two widths are stores of a
+// size known here, which the compiler writes as a few wide stores; a blank
+// of a size known only at run time is a loop with a slow start.
+inline void blank_slot(const line_builder &b, char *slot) {
+    if (b.long_lines)
+        std::memset(slot, ' ', long_slot);
+    else
+        std::memset(slot, ' ', fixed_slot);
+}
 
 // Offset of a write position in the line being written.
 inline int offset_of(const line_builder &b, const char *pos) { return static_cast<int>(pos - b.line); }

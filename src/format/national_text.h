@@ -7,15 +7,43 @@
 #include <cstdint>
 #include <string_view>
 
+#include "travolen.h"
+
 namespace travolen {
 
 // Length in bytes of the character that begins at text, taken from its first
 // byte so that no character is ever split: Shift_JIS and EUC-JP lead bytes,
 // the single shift 3 of EUC-JP (three bytes), UTF-8 sequences of one to four
 // bytes. For a code set without national text every unit is two bytes.
-int national_unit_length(const char *text, uint8_t code_set);
+// Inline: with a constant code set it comes down to the comparisons of
+// that code set alone.
+inline int national_unit_length(const char *text, uint8_t code_set) {
+    auto lead = static_cast<unsigned char>(text[0]);
+    switch (code_set) {
+    case RECCR_SHIFT_JIS:
+        return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
+    case RECCR_EUC_JP:
+        if (lead == 0x8F) return 3;
+        return lead >= 0x80 ? 2 : 1;
+    case RECCR_UTF8_BE:
+    case RECCR_UTF8_LE:
+        if (lead >= 0xF0 && lead <= 0xF7) return 4;
+        if (lead >= 0xE0 && lead <= 0xEF) return 3;
+        if (lead >= 0xC0 && lead <= 0xDF) return 2;
+        return 1;
+    default:
+        return 2;
+    }
+}
 
-std::string_view full_width_space(uint8_t code_set);
+inline std::string_view full_width_space(uint8_t code_set) {
+    switch (code_set) {
+    case RECCR_SHIFT_JIS: return "\x81\x40";
+    case RECCR_UTF8_BE:
+    case RECCR_UTF8_LE: return "\xE3\x80\x80";
+    default: return "\xA1\xA1";
+    }
+}
 
 // The hyphen as NUL-terminated text; empty for a code set without one.
 const char *national_hyphen(uint8_t code_set);

@@ -22,7 +22,7 @@ int16_t fill_page(reccr_ctl *ctl, char *page) {
 
     // Only the first line is blanked here; every further line is blanked
     // when an entry moves on to it.
-    std::memset(page, ' ', static_cast<size_t>(slot_width(b)));
+    blank_slot(b, page);
     b.name_a = b.ascii_name;
     b.name_j = b.national_name;
     b.line = page;

@@ -163,7 +163,7 @@ TEST(ItemRecord, EveryItemOfALargeFormIsDeliveredAsWritten) {
         // Counted layout, single-byte: length byte, flag 1, the text.
         std::string text = "NAME" + std::to_string(i);
         bytes expected{static_cast<std::uint8_t>(text.size()), 1};
-        expected.insert(expected.end(), text.begin(), text.end());
+        for (char c : text) expected.push_back(static_cast<std::uint8_t>(c));
         ASSERT_EQ(s.name(), expected) << "item " << i;
         ASSERT_EQ(pelkarin_last_item()->number, i);
         ASSERT_EQ(pelkarin_last_item()->item.line, i + 1) << "item " << i;
