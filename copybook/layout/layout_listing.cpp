@@ -3,6 +3,7 @@
 #include "copybook/layout_listing.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "layout/name_utf8.h"
@@ -57,6 +58,18 @@ void put_json_string(std::string &out, std::string_view text) {
     out += '"';
 }
 
+// A number in decimal, appended without a string of its own.
+void put_number(std::string &out, std::uint64_t value) {
+    char digits[24];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)error;  // 24 digits hold any 64-bit number
+    out.append(digits, end);
+}
+
+// About what one field takes in the JSON form, so that the text is laid out
+// once rather than grown by copying.
+constexpr std::size_t json_field_bytes = 240;
+
 }  // namespace
 
 std::string layout_text(const RecordLayout &layout) {
@@ -100,7 +113,9 @@ std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t 
                                        std::string_view encoding, std::string_view form) {
     std::optional<std::string> record_name = name_in_utf8(layout.fields.front().entry->name, code_set);
     if (!record_name) return std::nullopt;
-    std::string out = "{\n";
+    std::string out;
+    out.reserve(256 + form.size() + layout.fields.size() * json_field_bytes);
+    out += "{\n";
     if (!form.empty()) {
         out += "  \"form\": ";
         put_json_string(out, form);
@@ -108,30 +123,45 @@ std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t 
     }
     out += "  \"record\": {\"name\": ";
     put_json_string(out, *record_name);
-    out += ", \"length\": " + std::to_string(layout.length) + ", \"encoding\": \"" + std::string(encoding) +
-           "\"},\n  \"fields\": [";
+    out += ", \"length\": ";
+    put_number(out, layout.length);
+    out += ", \"encoding\": \"";
+    out += encoding;
+    out += "\"},\n  \"fields\": [";
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const LayoutField &f = layout.fields[i];
         const RecordEntry &e = *f.entry;
         std::optional<std::string> name = name_in_utf8(e.name, code_set);
         if (!name) return std::nullopt;
         out += i == 0 ? "\n" : ",\n";
-        out += "    {\"level\": " + std::to_string(e.level) + ", \"name\": ";
+        out += "    {\"level\": ";
+        put_number(out, e.level);
+        out += ", \"name\": ";
         put_json_string(out, *name);
-        out += ", \"offset\": " + std::to_string(f.offset + 1);
-        out += ", \"end\": " + std::to_string(end_of(f));
-        out += ", \"length\": " + std::to_string(f.length);
-        out += ", \"occurs\": " + std::to_string(e.occurs);
-        out += ", \"size\": " + std::to_string(f.size);
+        out += ", \"offset\": ";
+        put_number(out, f.offset + 1);
+        out += ", \"end\": ";
+        put_number(out, end_of(f));
+        out += ", \"length\": ";
+        put_number(out, f.length);
+        out += ", \"occurs\": ";
+        put_number(out, e.occurs);
+        out += ", \"size\": ";
+        put_number(out, f.size);
         out += ", \"picture\": ";
         if (e.has_picture) put_json_string(out, e.picture);
         else out += "null";
         out += ", \"usage\": ";
         if (f.usage != Usage::none) put_json_string(out, usage_word(f.usage));
         else out += "null";
-        out += ", \"parent\": " + (i == 0 ? std::string("null") : std::to_string(f.parent));
-        out += ", \"first_line\": " + std::to_string(e.first_line);
-        out += ", \"last_line\": " + std::to_string(e.last_line) + "}";
+        out += ", \"parent\": ";
+        if (i == 0) out += "null";
+        else put_number(out, f.parent);
+        out += ", \"first_line\": ";
+        put_number(out, e.first_line);
+        out += ", \"last_line\": ";
+        put_number(out, e.last_line);
+        out += "}";
     }
     out += "\n  ]\n}\n";
     return out;

@@ -11,6 +11,11 @@ std::optional<std::string> name_in_utf8(std::string_view name, std::uint8_t code
     namespace p = travolen::platform;
     const int length = static_cast<int>(name.size());
     if (name.empty()) return std::string();
+    // Single-byte text is the same bytes in UTF-8 in every code set; most
+    // names are, and need no conversion.
+    bool single_byte = true;
+    for (char c : name) single_byte = single_byte && static_cast<unsigned char>(c) < 0x80;
+    if (single_byte) return std::string(name);
 
     using Decode = int (*)(const char *, int, char16_t *, int);
     Decode decode = code_set == RECCR_EUC_JP      ? p::eucjp_to_utf16
