@@ -103,6 +103,8 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         const std::string handed_name = named ? record_name_of_path(named->path()) : std::string();
         request.record_name = handed_name;
         if (o.have_prefix) request.prefix = prefix;
+        request.prefix_after = o.prefix_after;
+        request.attribute_names = o.attribute_names;
         request.strict = o.strict;
         warnings += check::check_written_record(result.written, sources, request, result.messages);
     }

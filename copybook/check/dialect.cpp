@@ -45,11 +45,48 @@ const std::array<dialect, limits.size()> &dialects() {
     return all;
 }
 
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_word(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    return true;
+}
+
+// Words that cobc takes for itself although --list-reserved does not list
+// them: the text directives PROCESS (except under -std=mf, whose list has it)
+// and INCLUDE (it copies a file, as COPY does), the register COB-CRT-STATUS
+// (cobc refuses an item of that name that is not 4 characters long), and the
+// registers that the default, ibm and mf dialects define, which a data-name
+// then shadows: every plain reference to it is ambiguous.
+struct compiler_word {
+    std::string_view word;
+    word_use use;
+    bool all_dialects;  // false: default, ibm and mf only
+    std::string_view except;  // a dialect whose word list has it already
+};
+constexpr std::array<compiler_word, 10> compiler_words{{
+    {"PROCESS", word_use::directive, true, "mf"},
+    {"INCLUDE", word_use::directive, true, ""},
+    {"COB-CRT-STATUS", word_use::register_, true, ""},
+    {"RETURN-CODE", word_use::register_, false, ""},
+    {"SORT-RETURN", word_use::register_, false, ""},
+    {"TALLY", word_use::register_, false, ""},
+    {"WHEN-COMPILED", word_use::register_, false, ""},
+    {"XML-CODE", word_use::register_, false, ""},
+    {"JSON-CODE", word_use::register_, false, ""},
+    {"NUMBER-OF-CALL-PARAMETERS", word_use::register_, false, ""},
+}};
+
+bool defines_registers(const dialect &d) { return d.name == "default" || d.name == "ibm" || d.name == "mf"; }
+
 }  // namespace
 
 const dialect *find_dialect(std::string_view name) {
     for (const dialect &d : dialects()) {
-        if (d.name == name) return &d;
+        if (same_word(d.name, name)) return &d;
     }
     return nullptr;
 }
@@ -60,12 +97,20 @@ bool is_reserved(const dialect &d, std::string_view word) {
     // No reserved word is longer than this; the upper-case copy stays on the stack.
     constexpr std::size_t longest_word = 40;
     if (word.size() > longest_word) return false;
-    char upper[longest_word];
+    char capitals[longest_word];
     for (std::size_t i = 0; i < word.size(); ++i) {
-        char c = word[i];
-        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        capitals[i] = upper(word[i]);
     }
-    return std::binary_search(d.reserved.begin(), d.reserved.end(), std::string_view(upper, word.size()));
+    return std::binary_search(d.reserved.begin(), d.reserved.end(), std::string_view(capitals, word.size()));
+}
+
+word_use use_of_word(const dialect &d, std::string_view word) {
+    if (is_reserved(d, word)) return word_use::reserved;
+    for (const compiler_word &w : compiler_words) {
+        if (!same_word(w.word, word) || w.except == d.name) continue;
+        if (w.all_dialects || defines_registers(d)) return w.use;
+    }
+    return word_use::data_name;
 }
 
 }  // namespace travolen::copybook

@@ -18,11 +18,13 @@ std::string level_text(unsigned level) {
     return text;
 }
 
+// An entry as messages show it: its data-name, or what it is without one.
+std::string shown(const RecordEntry &e) { return e.name.empty() ? std::string("the entry without a data-name") : quoted(e.name); }
+
 // An entry on the path from the record to the entry being looked at.
 struct open_entry {
     std::size_t index;
-    int occurs_depth;         // OCCURS on the path, this entry included
-    std::size_t first_child;  // its children's place in the sibling names
+    int occurs_depth;  // OCCURS on the path, this entry included
 };
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -36,58 +38,99 @@ int compare_names(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-// The named children of the groups on the path, each group's after those of
-// the groups above it: when a group is closed its children are the tail.
-class sibling_names {
+bool same_name(const RecordEntry &a, const RecordEntry &b) { return compare_names(a.name, b.name) == 0; }
+
+// Finds the data-names that no reference can reach: a reference names an
+// entry by its data-name, qualified by the data-names of groups above it
+// (nearest first, any of them left out), and must name one entry alone. The
+// fullest qualification of an entry names another entry of the same
+// data-name too when every group above the first, in order, is also above
+// the other: siblings of one name (both), or G{X, Y{X}} (the first X, as
+// "X IN G" is also the second). Of two that name each other the later one is
+// reported, so that changing it mends both.
+class qualification {
 public:
-    explicit sibling_names(std::span<const RecordEntry> entries) : entries_(entries) {}
+    explicit qualification(std::span<const RecordEntry> entries) : entries_(entries), parent_(entries.size(), none) {}
 
-    std::size_t mark() const { return names_.size(); }
-    void add(std::size_t entry) { names_.push_back(entry); }
+    void set_parent(std::size_t entry, std::size_t parent) { parent_[entry] = parent; }
 
-    // The group whose children begin at `mark` is closed: a finding for each
-    // child whose data-name an earlier child has.
-    void close(std::size_t group, std::size_t mark, findings &out) {
-        auto first = names_.begin() + static_cast<std::ptrdiff_t>(mark);
-        std::sort(first, names_.end(), [&](std::size_t a, std::size_t b) {
-            int order = compare_names(entries_[a].name, entries_[b].name);
-            return order != 0 ? order < 0 : a < b;
-        });
-        for (auto at = first; at != names_.end();) {
-            auto same = at + 1;
-            while (same != names_.end() && compare_names(entries_[*same].name, entries_[*at].name) == 0) {
-                const RecordEntry &e = entries_[*same];
-                out.push_back({*same, cause_key::name,
-                               "data-name " + quoted(e.name) + " is given to two children of " +
-                                   quoted(entries_[group].name) + " (the other on line " +
-                                   std::to_string(entries_[*at].first_line) +
-                                   " of the record), which no qualification can tell apart"});
-                ++same;
-            }
-            at = same;
+    void check(findings &out) const {
+        std::vector<std::size_t> named;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (!entries_[i].is_filler()) named.push_back(i);
         }
-        names_.erase(first, names_.end());
+        std::stable_sort(named.begin(), named.end(), [&](std::size_t a, std::size_t b) {
+            return compare_names(entries_[a].name, entries_[b].name) < 0;
+        });
+        for (std::size_t first = 0; first < named.size();) {
+            std::size_t last = first + 1;
+            while (last < named.size() && same_name(entries_[named[first]], entries_[named[last]])) ++last;
+            for (std::size_t a = first; last - first > 1 && a < last; ++a) {
+                for (std::size_t b = first; b < last; ++b) {
+                    std::size_t e = named[a], other = named[b];
+                    if (e == other || !reaches(e, other)) continue;
+                    if (reaches(other, e) && other > e) continue;
+                    out.push_back(ambiguous(e, other));
+                    break;
+                }
+            }
+            first = last;
+        }
     }
 
 private:
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+    // The next group above `entry` that has a data-name a reference can use.
+    std::size_t named_parent(std::size_t entry) const {
+        std::size_t p = parent_[entry];
+        while (p != none && entries_[p].is_filler()) p = parent_[p];
+        return p;
+    }
+
+    // True when the fullest qualification of `entry` also names `other`.
+    bool reaches(std::size_t entry, std::size_t other) const {
+        std::size_t theirs = named_parent(other);
+        for (std::size_t mine = named_parent(entry); mine != none; mine = named_parent(mine)) {
+            while (theirs != none && !same_name(entries_[theirs], entries_[mine])) theirs = named_parent(theirs);
+            if (theirs == none) return false;
+            theirs = named_parent(theirs);
+        }
+        return true;
+    }
+
+    finding ambiguous(std::size_t e, std::size_t other) const {
+        const RecordEntry &entry = entries_[e];
+        std::string where = "(the other on line " + std::to_string(entries_[other].first_line) + " of the record)";
+        finding f{e, cause_key::name, {}, name_fault::ambiguous};
+        std::size_t parent = parent_[e];
+        if (parent != none && parent == parent_[other]) {
+            f.message = "data-name " + quoted(entry.name) + " is given to two children of " +
+                        shown(entries_[parent]) + " " + where + ", which no qualification can tell apart";
+            return f;
+        }
+        std::string reference = entry.name;
+        for (std::size_t p = named_parent(e); p != none; p = named_parent(p)) reference += " IN " + entries_[p].name;
+        f.message = "data-name " + quoted(entry.name) + " is also given to another entry " + where + ", which " +
+                    quoted(reference) + " names too, so no qualification can tell this one apart";
+        return f;
+    }
+
     std::span<const RecordEntry> entries_;
-    std::vector<std::size_t> names_;
+    std::vector<std::size_t> parent_;  // the entry each is written under; none for the record
 };
 
 }  // namespace
 
 void check_structure(std::span<const RecordEntry> entries, const dialect &d, findings &out) {
     std::vector<open_entry> path;
-    sibling_names siblings(entries);
-    auto close = [&] {
-        siblings.close(path.back().index, path.back().first_child, out);
-        path.pop_back();
-    };
+    qualification names(entries);
+    auto close = [&] { path.pop_back(); };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const RecordEntry &e = entries[i];
         if (e.level > static_cast<unsigned>(d.max_level)) {
             out.push_back({i, cause_key::level,
-                           "level number " + level_text(e.level) + " of " + quoted(e.name) + " is above " +
+                           "level number " + level_text(e.level) + " of " + shown(e) + " is above " +
                                std::to_string(d.max_level) + "; the form nests too deep here (an OCCURS wrapper "
                                "or a split national item adds a level), so use fewer levels"});
         }
@@ -100,43 +143,43 @@ void check_structure(std::span<const RecordEntry> entries, const dialect &d, fin
             close();
         } else if (popped && !path.empty()) {
             out.push_back({i, cause_key::level,
-                           "level " + level_text(e.level) + " of " + quoted(e.name) +
+                           "level " + level_text(e.level) + " of " + shown(e) +
                                " returns to a level that no entry above it has, so the levels do not nest "
                                "(was the group of these items passed over?); give it the level of a group "
                                "above it"});
         }
         if (i > 0 && path.empty()) {
             out.push_back({i, cause_key::level,
-                           quoted(e.name) + " at level " + level_text(e.level) +
+                           shown(e) + " at level " + level_text(e.level) +
                                " stands outside the record; give it a level below the record's"});
         }
         if (!path.empty()) {
             const RecordEntry &parent = entries[path.back().index];
             if (parent.has_picture && path.back().index + 1 == i) {
                 out.push_back({i, cause_key::level,
-                               quoted(e.name) + " at level " + level_text(e.level) + " is placed under " +
-                                   quoted(parent.name) + ", which has a picture (PIC " + parent.picture +
-                                   ") and so cannot have children; give it the level of " + quoted(parent.name) +
+                               shown(e) + " at level " + level_text(e.level) + " is placed under " +
+                                   shown(parent) + ", which has a picture (PIC " + parent.picture +
+                                   ") and so cannot have children; give it the level of " + shown(parent) +
                                    ", or make that item a group"});
             }
-            if (!e.is_filler() && !e.name.empty()) siblings.add(i);
+            names.set_parent(i, path.back().index);
         }
         int depth = (path.empty() ? 0 : path.back().occurs_depth) + (e.occurs > 0 ? 1 : 0);
         if (e.occurs > 0 && depth > d.max_occurs_depth) {
             out.push_back({i, cause_key::occurs,
-                           quoted(e.name) + " is the " + std::to_string(depth) + "th OCCURS nested in one "
+                           shown(e) + " is the " + std::to_string(depth) + "th OCCURS nested in one "
                                "another; the " + std::string(d.name) + " dialect allows " +
                                std::to_string(d.max_occurs_depth) + "; repeat fewer of its groups"});
         }
         bool has_children = i + 1 < entries.size() && entries[i + 1].level > e.level;
         if (!e.has_picture && !has_children) {
             out.push_back({i, i == 0 ? cause_key::name : cause_key::item,
-                           quoted(e.name) + " is a group without items under it; give it items at a deeper "
+                           shown(e) + " is a group without items under it; give it items at a deeper "
                                "level, or a class and a length"});
         }
-        path.push_back(open_entry{i, depth, siblings.mark()});
+        path.push_back(open_entry{i, depth});
     }
-    while (!path.empty()) close();
+    names.check(out);
 }
 
 }  // namespace travolen::copybook

@@ -1,8 +1,10 @@
 #include "check/word_rules.h"
 
+#include <cstdio>
 #include <string>
 
 #include "copybook/written_text.h"
+#include "travolen.h"
 
 namespace travolen::copybook {
 
@@ -14,25 +16,54 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // its start or end.
 bool is_joiner(char c) { return c == '-' || c == '_'; }
 
-void add(findings &out, std::size_t entry, std::string message) {
-    out.push_back(finding{entry, cause_key::name, std::move(message)});
+void add(findings &out, std::size_t entry, name_fault fault, std::string message, std::size_t at = 0,
+         std::size_t bytes = 0) {
+    finding f{entry, cause_key::name, std::move(message), fault};
+    f.at = at;
+    f.bytes = bytes;
+    out.push_back(std::move(f));
 }
 
-// The first character that no COBOL word may hold, or an empty text.
-std::string_view first_foreign_character(std::string_view name, std::uint8_t code_set) {
+// Where the first character that no COBOL word may hold starts; npos: none.
+std::size_t first_foreign_character(std::string_view name, std::uint8_t code_set) {
     for (std::size_t at = 0; at < name.size();) {
-        std::size_t bytes = character_bytes(name, at, code_set);
         char c = name[at];
         bool national = static_cast<unsigned char>(c) >= 0x80;
-        if (!national && !is_ascii_letter(c) && !is_digit(c) && !is_joiner(c)) return name.substr(at, bytes);
-        at += bytes;
+        if (!national && !is_ascii_letter(c) && !is_digit(c) && !is_joiner(c)) return at;
+        at += character_bytes(name, at, code_set);
     }
-    return {};
+    return std::string_view::npos;
 }
 
-bool has_letter(std::string_view name) {
+// GnuCOBOL's scanner takes the second byte of a Shift_JIS character for the
+// ASCII character of that value, and stops at "@", "[", "\", "]", "^", "`",
+// "{", "|", "}" and "~": a name holding one cannot be compiled. Where such a
+// character starts, or npos.
+std::size_t first_unreadable_character(std::string_view name, std::uint8_t code_set) {
+    if (code_set != RECCR_SHIFT_JIS) return std::string_view::npos;
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t bytes = character_bytes(name, at, code_set);
+        if (bytes == 2) {
+            unsigned char second = static_cast<unsigned char>(name[at + 1]);
+            if (second == 0x40 || (second >= 0x5B && second <= 0x5E) || second == 0x60 ||
+                (second >= 0x7B && second <= 0x7E))
+                return at;
+        }
+        at += bytes;
+    }
+    return std::string_view::npos;
+}
+
+// Where the last character starts.
+std::size_t last_character(std::string_view name, std::uint8_t code_set) {
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < name.size(); at += character_bytes(name, at, code_set)) last = at;
+    return last;
+}
+
+bool has_letter_or_hyphen(std::string_view name) {
     for (char c : name) {
-        if (is_ascii_letter(c) || static_cast<unsigned char>(c) >= 0x80) return true;
+        if (is_ascii_letter(c) || is_joiner(c) || static_cast<unsigned char>(c) >= 0x80) return true;
     }
     return false;
 }
@@ -44,30 +75,69 @@ bool is_ascii(std::string_view name) {
     return true;
 }
 
+std::string byte_values(std::string_view character) {
+    std::string text;
+    for (char c : character) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%s0x%02X", text.empty() ? "" : " ", static_cast<unsigned char>(c));
+        text += hex;
+    }
+    return text;
+}
+
 }  // namespace
 
 void check_data_name(std::string_view name, std::size_t entry, const dialect &d, std::uint8_t code_set,
                      findings &out) {
     if (name == "FILLER" || name.empty()) return;
-    if (is_ascii(name) && is_reserved(d, name)) {
-        add(out, entry, "data-name " + quoted(name) + " is a reserved word of the " + std::string(d.name) +
-                            " dialect");
+    const std::string shown = "data-name " + quoted(name);
+    if (is_ascii(name)) {
+        switch (use_of_word(d, name)) {
+        case word_use::data_name: break;
+        case word_use::reserved:
+            add(out, entry, name_fault::reserved, shown + " is a reserved word of the " + std::string(d.name) + " dialect");
+            break;
+        case word_use::directive:
+            add(out, entry, name_fault::reserved,
+                shown + " is a word of the compiler's text directives, which cobc acts on wherever it stands");
+            break;
+        case word_use::register_:
+            add(out, entry, name_fault::reserved,
+                shown + " is the name of a register of the compiler in the " + std::string(d.name) +
+                    " dialect, so no plain reference can use it");
+            break;
+        }
     }
     if (name.size() > d.word_bytes) {
-        add(out, entry, "data-name " + quoted(name) + " is " + std::to_string(name.size()) +
-                            " bytes long; the " + std::string(d.name) + " dialect allows " +
-                            std::to_string(d.word_bytes) + " bytes");
+        finding f{entry, cause_key::name,
+                  shown + " is " + std::to_string(name.size()) + " bytes long; the " + std::string(d.name) +
+                      " dialect allows " + std::to_string(d.word_bytes) + " bytes",
+                  name_fault::too_long};
+        f.allowed_bytes = d.word_bytes;
+        out.push_back(std::move(f));
     }
-    std::string_view foreign = first_foreign_character(name, code_set);
-    if (!foreign.empty()) {
-        add(out, entry, "data-name " + quoted(name) + " holds " + quoted(foreign) +
-                            ", which a COBOL word cannot hold (letters, digits and hyphens only)");
-    } else if (is_joiner(name.front()) || is_joiner(name.back())) {
-        add(out, entry, "data-name " + quoted(name) + " " + (is_joiner(name.front()) ? "begins" : "ends") +
-                            " with " + quoted(is_joiner(name.front()) ? name.substr(0, 1) : name.substr(name.size() - 1)) +
-                            ", which a COBOL word cannot");
-    } else if (!has_letter(name)) {
-        add(out, entry, "data-name " + quoted(name) + " has no letter, so it is no COBOL word");
+    if (std::size_t at = first_unreadable_character(name, code_set); at != std::string_view::npos) {
+        std::string_view character = name.substr(at, 2);
+        add(out, entry, name_fault::unreadable,
+            shown + " holds " + quoted(character) + " (" + byte_values(character) +
+                "), whose second byte GnuCOBOL cannot read in Shift_JIS source, so cobc cannot compile it",
+            at, character.size());
+    }
+    const std::size_t last = last_character(name, code_set);
+    if (std::size_t at = first_foreign_character(name, code_set); at != std::string_view::npos) {
+        std::size_t bytes = character_bytes(name, at, code_set);
+        add(out, entry, name_fault::character,
+            shown + " holds " + quoted(name.substr(at, bytes)) +
+                ", which a COBOL word cannot hold (letters, digits and hyphens only)",
+            at, bytes);
+    } else if (is_joiner(name.front())) {
+        add(out, entry, name_fault::edge_hyphen,
+            shown + " begins with " + quoted(name.substr(0, 1)) + ", which a COBOL word cannot", 0, 1);
+    } else if (last + 1 == name.size() && is_joiner(name[last])) {
+        add(out, entry, name_fault::edge_hyphen,
+            shown + " ends with " + quoted(name.substr(last)) + ", which a COBOL word cannot", last, 1);
+    } else if (!has_letter_or_hyphen(name)) {
+        add(out, entry, name_fault::number, shown + " has no letter or hyphen, so cobc reads a number there");
     }
 }
 

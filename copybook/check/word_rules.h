@@ -1,7 +1,8 @@
 // The rules for a data-name as written: a COBOL word of the dialect (not a
-// reserved word, not longer than the dialect allows in bytes, of letters,
-// digits, hyphens and national characters, no hyphen at either end, at
-// least one letter).
+// reserved word or a word the compiler takes for itself, not longer than the
+// dialect allows in bytes, of letters, digits, hyphens and national
+// characters whose bytes the compiler can read, no hyphen at either end, not
+// digits alone).
 #ifndef TRAVOLEN_COPYBOOK_WORD_RULES_H
 #define TRAVOLEN_COPYBOOK_WORD_RULES_H
 

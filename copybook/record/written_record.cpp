@@ -57,29 +57,14 @@ bool is_usage_word(std::string_view w) {
     return false;
 }
 
-// Fills `entry` from the words of one entry (level line first); returns
-// what is wrong, or an empty text. Sets error_line through `where`.
-std::string read_entry(std::vector<Word> &words, RecordEntry &entry, std::size_t &where) {
-    Word &last = words.back();
-    where = last.line;
-    if (last.text.empty() || last.text.back() != '.')
-        return "the entry does not end with a period";
-    last.text.pop_back();
-    if (last.text.empty()) words.pop_back();
+bool is_clause_word(std::string_view w) {
+    return w == "PIC" || w == "PICTURE" || w == "OCCURS" || w == "USAGE" || is_usage_word(w);
+}
 
-    const Word &level = words.front();
-    where = level.line;
-    if (level.text.size() > 2)
-        return "the level number \"" + level.text + "\" has more than two digits";
-    entry.level = static_cast<unsigned>(std::stoul(level.text));
-    if (words.size() < 2) return "the entry has no data-name";
-
-    const Word &name = words[1];
-    entry.name = name.text;
-    entry.name_column = name.column;
-    entry.name_continued = name.continued;
-
-    std::size_t i = 2;
+// Reads the clauses of an entry from words[first] on into `entry`; returns
+// what is wrong, or an empty text, with its line in `where`.
+std::string read_clauses(const std::vector<Word> &words, std::size_t first, RecordEntry &entry, std::size_t &where) {
+    std::size_t i = first;
     while (i < words.size()) {
         const Word &w = words[i];
         where = w.line;
@@ -112,6 +97,40 @@ std::string read_entry(std::vector<Word> &words, RecordEntry &entry, std::size_t
             return "\"" + w.text + "\" is no clause of a data description entry";
         }
     }
+    return {};
+}
+
+// Fills `entry` from the words of one entry (level line first); returns
+// what is wrong, or an empty text. Sets error_line through `where`.
+std::string read_entry(std::vector<Word> &words, RecordEntry &entry, std::size_t &where) {
+    Word &last = words.back();
+    where = last.line;
+    if (last.text.empty() || last.text.back() != '.')
+        return "the entry does not end with a period";
+    last.text.pop_back();
+    if (last.text.empty()) words.pop_back();
+
+    const Word &level = words.front();
+    where = level.line;
+    if (level.text.size() > 2)
+        return "the level number \"" + level.text + "\" has more than two digits";
+    entry.level = static_cast<unsigned>(std::stoul(level.text));
+    // An entry may go without a data-name, as an item without id and name
+    // is written ("02  PIC X(1)." or "02  ."): the compiler takes it for a
+    // FILLER. A word that names a clause is read as one when the entry
+    // reads no other way; else it is the data-name ("02  PIC PIC X.").
+    if (words.size() < 2) return {};
+    const RecordEntry bare = entry;
+    const Word &name = words[1];
+    entry.name = name.text;
+    entry.name_column = name.column;
+    entry.name_continued = name.continued;
+    std::string problem = read_clauses(words, 2, entry, where);
+    if (problem.empty() || !is_clause_word(name.text)) return problem;
+    RecordEntry nameless = bare;
+    std::size_t nameless_where = where;
+    if (!read_clauses(words, 1, nameless, nameless_where).empty()) return problem;
+    entry = std::move(nameless);
     return {};
 }
 

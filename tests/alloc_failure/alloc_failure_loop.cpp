@@ -10,8 +10,8 @@
 //   alloc_failure_loop HEAP SCRATCH WORKDIR batch EXPECTED-DIR NAME=LENGTH,... -- COMMAND ARGS...
 //
 // EXPECT is the expected copybook, or "fail" for a form that never converts
-// (every run then exits 1). WARNING is "warning" when a successful run puts
-// its warning on standard error, "-" otherwise. The command gets
+// (every run then exits 1). WARNING is the number of warning lines a
+// successful run puts on standard error ("warning" is 1, "-" is 0). The command gets
 // "-o SCRATCH/record.cpy" in front of ARGS and runs in WORKDIR.
 //
 // A batch (several forms, --layout=json, -j) gets "--output-dir SCRATCH/out"
@@ -283,7 +283,9 @@ int main(int argc, char **argv) {
         return batch_loop(heap, scratch, workdir, argv[5], argv[6],
                           std::vector<std::string>(argv + dashes + 1, argv + argc));
     }
-    const bool warning = dashes > 5 && std::strcmp(argv[5], "warning") == 0;
+    long warnings = 0;
+    if (dashes > 5 && std::strcmp(argv[5], "warning") == 0) warnings = 1;
+    else if (dashes > 5 && std::strcmp(argv[5], "-") != 0) warnings = std::strtol(argv[5], nullptr, 10);
     const bool never_converts = expect == "fail";
     const std::string expected = never_converts ? std::string() : read_file(expect);
     const std::string output_name = "record.cpy";
@@ -306,7 +308,7 @@ int main(int argc, char **argv) {
         if (r.status == 0) {
             if (never_converts) fault = "exit 0 for a form that must be refused";
             else if (read_file(output) != expected) fault = "exit 0, but the record differs from " + expect;
-            else if (count_lines(r.err) != (warning ? 1 : 0)) fault = "exit 0 with unexpected text on standard error";
+            else if (count_lines(r.err) != warnings) fault = "exit 0 with unexpected text on standard error";
             else if (left.size() != 1) fault = "a temporary file is left beside the record";
         } else if (r.status == 1) {
             if (count_lines(r.err) != 1 || r.err.size() < 2)

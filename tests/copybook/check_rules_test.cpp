@@ -76,6 +76,19 @@ TEST(RecordCheck, EachRuleFindsItsFault) {
         {"begins with a hyphen", "default", record({entry(2, "-AMT")}), {{1, K::name, "begins with"}}},
         {"ends with an underscore", "default", record({entry(2, "AMT_")}), {{1, K::name, "ends with"}}},
         {"no letter", "default", record({entry(2, "123")}), {{1, K::name, "no letter"}}},
+        {"digits and a hyphen are a word", "default", record({entry(2, "4-171830")}), {}},
+        {"digits and an underscore are a word", "default", record({entry(2, "1_2")}), {}},
+        {"PROCESS is a directive", "default", record({entry(2, "PROCESS")}), {{1, K::name, "text directives"}}},
+        {"PROCESS under cobol2014", "cobol2014", record({entry(2, "process")}), {{1, K::name, "text directives"}}},
+        {"PROCESS is reserved under mf", "mf", record({entry(2, "PROCESS")}), {{1, K::name, "reserved word of the mf"}}},
+        {"INCLUDE under mf", "mf", record({entry(2, "INCLUDE")}), {{1, K::name, "text directives"}}},
+        {"COB-CRT-STATUS under cobol85", "cobol85", record({entry(2, "COB-CRT-STATUS")}), {{1, K::name, "register"}}},
+        {"TALLY by default", "default", record({entry(2, "TALLY")}), {{1, K::name, "register"}}},
+        {"RETURN-CODE under ibm", "ibm", record({entry(2, "RETURN-CODE")}), {{1, K::name, "register"}}},
+        {"TALLY is free under cobol2002", "cobol2002", record({entry(2, "TALLY")}), {}},
+        {"an entry without a data-name", "default", record({entry(2, ""), entry(2, "DATE")}), {{2, K::name, "reserved"}}},
+        {"a group without a data-name", "default", record({entry(2, "", "-"), entry(3, "A")}), {}},
+        {"two without a data-name", "default", record({entry(2, ""), entry(2, "")}), {}},
         {"not reserved by default", "default", record({entry(2, "BASIS")}), {}},
         {"a digit first is a word", "default", record({entry(2, "1A")}), {}},
         {"PIC X(0)", "default", record({entry(2, "A", "X(0)")}), {{1, K::length, "0 times"}}},
@@ -96,6 +109,20 @@ TEST(RecordCheck, EachRuleFindsItsFault) {
         {"duplicate children", "default", record({entry(2, "A"), entry(2, "a")}), {{2, K::name, "two children"}}},
         {"same name in two groups", "default",
          record({entry(2, "G1", "-"), entry(3, "A"), entry(2, "G2", "-"), entry(3, "A")}), {}},
+        // G{X, Y{X}}: "X IN G" also names the second X, which "X IN Y" reaches alone.
+        {"a name again in a nested group", "default",
+         record({entry(2, "G", "-"), entry(3, "X"), entry(3, "Y", "-"), entry(4, "X")}), {{2, K::name, "\"X IN G IN R\""}}},
+        {"the nested one first", "default",
+         record({entry(2, "G", "-"), entry(3, "Y", "-"), entry(4, "x"), entry(3, "X")}), {{4, K::name, "line 4 of"}}},
+        {"an item named as the record", "default", record({entry(2, "R")}), {{0, K::name, "also given"}}},
+        {"a group named as its child", "default", record({entry(2, "A", "-"), entry(3, "A")}), {{1, K::name, "also given"}}},
+        {"a FILLER group is no qualifier", "default",
+         record({entry(2, "X"), entry(2, "FILLER", "-"), entry(3, "X")}), {{3, K::name, "also given"}}},
+        // A{B{X}} and B{A{X}}: each X is reached ("X IN B IN A", "X IN A IN B"),
+        // as qualifiers go in their order; the outer A and B are not.
+        {"qualifiers in their order", "default",
+         record({entry(2, "A", "-"), entry(3, "B", "-"), entry(4, "X"), entry(2, "B", "-"), entry(3, "A", "-"), entry(4, "X")}),
+         {{1, K::name, "line 6 of"}, {4, K::name, "line 3 of"}}},
         {"fillers repeat", "default", record({entry(2, "FILLER"), entry(2, "FILLER")}), {}},
         {"three of one name", "default", record({entry(2, "A"), entry(2, "B"), entry(2, "A"), entry(2, "A")}),
          {{3, K::name, "on line 2 of"}, {4, K::name, "on line 2 of"}}},
@@ -138,11 +165,38 @@ TEST(RecordCheck, EveryFindingIsReportedNotOnlyTheFirst) {
     EXPECT_EQ(found[4].entry, 3u);
 }
 
-TEST(RecordCheck, ShiftJisTrailBytesAreNoSymbols) {
-    // 0x95 0x5C is one Shift_JIS character whose second byte is "\" in ASCII.
-    check::findings found =
-        check::check_record(record({entry(2, "\x95\x5C\x8E\xA6", "N(2)")}), *check::find_dialect("default"), 4);
-    EXPECT_TRUE(found.empty()) << found[0].message;
+// A Shift_JIS second byte is no symbol of its own (0x835F ends with "_" in
+// ASCII and is a letter), but GnuCOBOL cannot read the characters whose
+// second byte is one of "@[\\]^`{|}~" (cobc: "invalid symbol").
+TEST(RecordCheck, ShiftJisSecondBytes) {
+    struct sjis_case {
+        const char *what;
+        std::string name;
+        std::size_t findings;  // 0 or 1: a character GnuCOBOL cannot read
+        std::size_t at;
+    };
+    const sjis_case cases[] = {
+        {"customer: 0x8CDA 0x8B71", "\x8C\xDA\x8B\x71", 0, 0},
+        {"da last: 0x835F", "\x8C\xDA\x83\x5F", 0, 0},
+        {"display: 0x955C first", "\x95\x5C\x8E\xA6", 1, 0},
+        {"full-width hyphen 0x817C", "A\x81\x7C\x8C\xDA", 1, 1},
+        {"0x8140 second byte 0x40", "\x8C\xDA\x89\x40", 1, 2},
+        {"0x895B", "\x89\x5B", 1, 0}, {"0x895D", "\x89\x5D", 1, 0}, {"0x895E", "\x89\x5E", 1, 0},
+        {"0x8960", "\x89\x60", 1, 0}, {"0x897B", "\x89\x7B", 1, 0}, {"0x897E", "\x89\x7E", 1, 0},
+        {"0x895A is read", "\x89\x5A", 0, 0}, {"0x895F is read", "\x89\x5F", 0, 0},
+        {"0x897A is read", "\x89\x7A", 0, 0}, {"0x8980 is read", "\x89\x80", 0, 0},
+    };
+    for (const sjis_case &c : cases) {
+        check::findings found = check::check_record(record({entry(2, c.name, "N(2)")}), *check::find_dialect("default"), 4);
+        ASSERT_EQ(found.size(), c.findings) << c.what << (found.empty() ? "" : ": " + found[0].message);
+        if (c.findings == 0) continue;
+        EXPECT_EQ(found[0].fault, check::name_fault::unreadable) << c.what;
+        EXPECT_EQ(found[0].at, c.at) << c.what;
+        EXPECT_EQ(found[0].bytes, 2u) << c.what;
+        EXPECT_NE(found[0].message.find("cannot read in Shift_JIS"), std::string::npos) << c.what;
+    }
+    // The same bytes in UTF-8 or EUC-JP text are other characters, all read.
+    EXPECT_TRUE(check::check_record(record({entry(2, "\xE8\xA1\xA8", "N(2)")}), *check::find_dialect("default"), 5).empty());
 }
 
 TEST(Dialects, EveryListedWordIsFoundInAnyLetterCase) {
@@ -165,7 +219,9 @@ TEST(Dialects, NamesOfCobcAndUnknownNames) {
         EXPECT_FALSE(check::is_reserved(*d, "CUSTNO")) << name;
     }
     EXPECT_EQ(check::find_dialect("cobol74"), nullptr);
-    EXPECT_EQ(check::find_dialect("DEFAULT"), nullptr);
+    // Names are matched in any letter case, as users type them.
+    EXPECT_EQ(check::find_dialect("DEFAULT"), check::find_dialect("default"));
+    EXPECT_EQ(check::find_dialect("Cobol85"), check::find_dialect("cobol85"));
 }
 
 }  // namespace

@@ -211,7 +211,6 @@ TEST(WrittenRecord, Faults) {
         {"no period", {Line().at(12, "02").at(16, "A").at(32, "PIC X"), Line().at(12, "02").at(16, "B.")},
          LineMode::fixed, 1, "period"},
         {"no period at the end", {Line().at(12, "02").at(16, "A")}, LineMode::free, 1, "period"},
-        {"no name", {Line().at(12, "02.")}, LineMode::fixed, 1, "no data-name"},
         {"three-digit level", {Line().at(12, "002").at(16, "A.")}, LineMode::fixed, 1, "two digits"},
         {"unknown clause", {Line().at(12, "02").at(16, "A").at(32, "VALUE 1.")}, LineMode::fixed, 1,
          "VALUE"},
@@ -230,6 +229,29 @@ TEST(WrittenRecord, Faults) {
         EXPECT_EQ(r.error_line, c.line) << c.what << ": " << r.error;
         EXPECT_NE(r.error.find(c.message_part), std::string::npos) << c.what << ": " << r.error;
     }
+}
+
+// An entry without a data-name, as an item without id and name is written,
+// is read with an empty name; a clause word where the name stands is the
+// name when the entry reads no other way.
+TEST(WrittenRecord, EntriesWithoutADataName) {
+    std::vector<Line> lines = {Line().at(8, "01").at(12, "R."),
+                               Line().at(12, "02").at(32, "PIC X(1)."),
+                               Line().at(12, "02.").at(16, ""),
+                               Line().at(13, "03").at(32, "PIC N(2)").at(60, "OCCURS 3."),
+                               Line().at(12, "02").at(16, "PIC").at(32, "PIC X."),
+                               Line().at(12, "02").at(16, "OCCURS").at(32, "PIC X(2).")};
+    WrittenRecord r = parse(lines, LineMode::fixed);
+    ASSERT_TRUE(r.ok()) << r.error;
+    expect_entries(r,
+                   {{1, "R", nullptr, 0, 1, 1},
+                    {2, "", "X(1)", 0, 2, 2},
+                    {2, "", nullptr, 0, 3, 3},
+                    {3, "", "N(2)", 3, 4, 4},
+                    {2, "PIC", "X", 0, 5, 5},
+                    {2, "OCCURS", "X(2)", 0, 6, 6}},
+                   "entries without a data-name");
+    EXPECT_TRUE(r.entries[1].is_filler());
 }
 
 TEST(WrittenRecord, UsageWordsAreRead) {

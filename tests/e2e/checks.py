@@ -237,9 +237,9 @@ def batch(o):
 def cobc(o):
     """Compiles a copybook inside a small program with cobc.
 
-    --cobc PROGRAM --copybook FILE --scratch DIR [--long 1]
+    --cobc PROGRAM --copybook FILE --scratch DIR [--long 1] [--refused 1]
     [--record DATA-NAME --expect-length N]. Without --record the program is
-    only checked for syntax. With it the program is built and run, and must
+    only checked for syntax; with --refused cobc must refuse it. With it the program is built and run, and must
     print the byte length of the record, N."""
     scratch = Path(o.one("scratch"))
     scratch.mkdir(parents=True, exist_ok=True)
@@ -250,7 +250,9 @@ def cobc(o):
     shutil.copyfile(copybook, scratch / "record.cpy")
     if "record" not in o:
         status, said = cobol.syntax_check(o.one("cobc"), scratch, cobol.copy_program(["record.cpy"]), flags)
-        if status:
+        if o.flag("refused") and not status:
+            raise Failure(f"cobc accepts {copybook}, which the check warns that it cannot compile")
+        if status and not o.flag("refused"):
             raise Failure(f"cobc rejects {copybook}:\n{said}")
         return
 

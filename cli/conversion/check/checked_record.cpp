@@ -24,8 +24,9 @@ std::size_t check_written_record(const copybook::WrittenRecord &record, const en
     context.form_names = request.form_names;
     context.record_name = request.record_name;
     context.code_set = request.code_set;
-    // The prefix is joined by one hyphen (a full-width one for a national prefix).
-    context.prefix_characters = request.prefix.empty() ? 0 : copybook::character_count(request.prefix, request.code_set) + 1;
+    context.prefix = request.prefix;
+    context.prefix_after = request.prefix_after;
+    context.attribute_names = request.attribute_names;
     context.form = pelkarin_last_form();
     context.sources = &sources;
     context.entries = record.entries;

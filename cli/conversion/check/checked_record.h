@@ -22,6 +22,8 @@ struct check_request {
     bool form_names = false;
     std::string_view record_name;     // --record-name, when given
     std::string_view prefix;  // the prefix as written (in the encoding of code_set); empty: none
+    bool prefix_after = false;     // --prefix-after
+    bool attribute_names = false;  // --attribute-names
     bool strict = false;      // copybook::findings are told as errors
 };
 

@@ -8,11 +8,47 @@ namespace {
 
 bool given(pelkarin_place at) { return at.line > 0; }
 
+// The parts a data-name is put together from: [prefix joiner] base [suffix]
+// [joiner prefix], as byte ranges of the name as written.
+struct name_parts {
+    std::size_t base_begin = 0, base_end = 0;      // from the id, the name, the record's name
+    std::size_t suffix_begin = 0, suffix_end = 0;  // an attribute entry's suffix; empty: none
+    std::size_t prefix_begin = 0, prefix_end = 0;  // --prefix; empty: none
+    std::size_t joiner_begin = 0, joiner_end = 0;  // the hyphen that joins the prefix
+    std::string_view base(std::string_view name) const { return name.substr(base_begin, base_end - base_begin); }
+};
+
+std::size_t last_character_start(std::string_view text, std::size_t end, std::uint8_t code_set) {
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < end; at += copybook::character_bytes(text, at, code_set)) last = at;
+    return last;
+}
+
+name_parts parts_of(std::string_view name, const report_context &context) {
+    name_parts p;
+    p.base_end = name.size();
+    std::string_view prefix = context.prefix;
+    if (prefix.empty() || name.size() <= prefix.size()) return p;
+    if (!context.prefix_after && name.starts_with(prefix)) {
+        std::size_t joiner = copybook::character_bytes(name, prefix.size(), context.code_set);
+        p = {prefix.size() + joiner, name.size(), 0, 0, 0, prefix.size(), prefix.size(), prefix.size() + joiner};
+    } else if (context.prefix_after && name.ends_with(prefix)) {
+        std::size_t at = name.size() - prefix.size();
+        std::size_t joiner = last_character_start(name, at, context.code_set);
+        p = {0, joiner, 0, 0, at, name.size(), joiner, at};
+    }
+    return p;
+}
+
+bool inside(std::size_t at, std::size_t begin, std::size_t end) { return at >= begin && at < end; }
+
 // Where a finding points, what it is about, and how to fix a name.
 struct cause {
     pelkarin_place at{};
     std::string subject;   // "record \"X\"" or "item 3 (id \"X\")"
-    std::string name_fix;  // for a fault of the data-name: what to change
+    std::string name_key;  // for a fault of the data-name: the key or option it comes from
+    std::string name_fix;  // and what to change there
+    std::string name_note; // said after the change, when the name's key is the cause
 };
 
 std::string_view id_of(const pelkarin_item_places &item) {
@@ -21,45 +57,48 @@ std::string_view id_of(const pelkarin_item_places &item) {
     return {item.id, length};
 }
 
-cause record_cause(const copybook::RecordEntry &entry, const report_context &context) {
+cause record_cause(const copybook::RecordEntry &entry, std::string_view base, const report_context &context) {
     cause c;
     c.subject = "record " + copybook::quoted(entry.name);
     std::string_view from_file =
         context.record_name.empty() ? record_name_of_file(context.form_file) : context.record_name;
     // Named after the file unless the form gives a name (and --form-names or
     // the form's "national_names" asks for it): then the file's name is not in it.
-    bool named_by_file = !given(context.form->record) ||
-                         (!from_file.empty() && entry.name.find(from_file) != std::string::npos);
+    bool named_by_file = !given(context.form->record) || (!from_file.empty() && base == from_file);
     if (named_by_file && !context.record_name.empty()) {
+        c.name_key = "--record-name";
         c.name_fix = "give --record-name another name";
     } else if (named_by_file) {
+        c.name_key = "the file's name";
         c.name_fix = "name the record with \"record\" and --form-names, or rename the file (or give --record-name)";
     } else {
         c.at = context.form->record;
+        c.name_key = "\"record\"";
         c.name_fix = "change \"record\"";
     }
     return c;
 }
 
-cause item_cause(const copybook::RecordEntry &entry, const pelkarin_item_places &item, copybook::cause_key key,
-                 const report_context &context) {
+cause item_cause(const copybook::RecordEntry &entry, std::string_view base, const pelkarin_item_places &item,
+                 copybook::cause_key key, const report_context &context) {
     cause c;
     std::string_view id = id_of(item);
     c.subject = "item " + std::to_string(item.number) + (id.empty() ? std::string() : " (id " + copybook::quoted(id) + ")");
-    bool from_name = given(item.name) &&
-                     (context.form_names || id.empty() || entry.name.find(id) == std::string::npos);
+    // An id is never cut, so a data-name from the id is the id; any other
+    // comes from the name.
+    bool from_name = given(item.name) && base != id;
     switch (key) {
     case copybook::cause_key::name:
         c.at = from_name ? item.name : item.id_key;
+        c.name_key = from_name ? "\"name\"" : "\"id\"";
         c.name_fix = from_name ? "change the \"name\"" : "change the \"id\"";
         if (from_name) {
             // A name shorter than the form's was cut by the name layout
             // (48 bytes single-byte, 24 national in the plain layouts).
-            std::size_t written = copybook::character_count(entry.name, context.code_set);
-            std::size_t kept = written > context.prefix_characters ? written - context.prefix_characters : 0;
+            std::size_t kept = copybook::character_count(base, context.code_set);
             std::size_t given_characters = static_cast<std::size_t>(item.name_characters);
             if (kept > 0 && kept < given_characters) {
-                c.name_fix += " (the name layout of the form kept " + std::to_string(kept) + " of its " +
+                c.name_note = " (the name layout of the form kept " + std::to_string(kept) + " of its " +
                               std::to_string(given_characters) + " characters; name_format \"counted\" keeps "
                               "them all)";
             }
@@ -71,7 +110,64 @@ cause item_cause(const copybook::RecordEntry &entry, const pelkarin_item_places 
     case copybook::cause_key::item: c.at = given(item.data_class) ? item.data_class : item.item; break;
     }
     if (!given(c.at)) c.at = item.item;
+    (void)entry;
     return c;
+}
+
+constexpr std::string_view other_encoding = "-e euc-jp or -e utf-8 writes the record in an encoding GnuCOBOL reads";
+
+// What to change for a fault of the data-name: the part of the name the
+// fault lies in names the key or option to change.
+std::string name_instruction(const copybook::finding &f, std::string_view name, const name_parts &p,
+                             const cause &c, bool &from_option) {
+    using copybook::name_fault;
+    const bool has_prefix = p.prefix_end > p.prefix_begin;
+    from_option = true;
+    if (f.bytes > 0) {
+        std::string_view part = name.substr(f.at, f.bytes);
+        if (has_prefix && inside(f.at, p.prefix_begin, p.prefix_end)) {
+            std::string fix = "it comes from --prefix: write --prefix without " + copybook::quoted(part);
+            if (f.fault == name_fault::unreadable) fix += ", or " + std::string(other_encoding);
+            return fix;
+        }
+        if (has_prefix && inside(f.at, p.joiner_begin, p.joiner_end))
+            return "it is the full-width hyphen that joins a --prefix-national prefix to the name; " +
+                   std::string(other_encoding);
+        if (inside(f.at, p.suffix_begin, p.suffix_end))
+            return "it is in the suffix that --attribute-names writes; " + std::string(other_encoding) +
+                   " (or leave out --attribute-names)";
+        from_option = false;
+        if (f.fault == name_fault::unreadable)
+            return c.name_fix + " to go without " + copybook::quoted(part) + ", or " + std::string(other_encoding);
+        return c.name_fix;
+    }
+    if (f.fault == name_fault::too_long) {
+        std::size_t excess = name.size() - f.allowed_bytes;
+        std::size_t base = p.base_end - p.base_begin;
+        std::size_t prefix = p.prefix_end - p.prefix_begin;
+        from_option = false;
+        if (base > excess)
+            return c.name_fix + " to at most " + std::to_string(base - excess) + " bytes (" + c.name_key +
+                   " gives " + std::to_string(base) + " of them)";
+        from_option = true;
+        if (has_prefix && prefix > excess)
+            return "shorten --prefix to at most " + std::to_string(prefix - excess) + " bytes";
+        if (has_prefix)
+            return "shorten --prefix and " + c.name_key + " by " + std::to_string(excess) + " bytes together";
+    }
+    from_option = false;
+    return c.name_fix;
+}
+
+// The entry an attribute entry's item ends with: the item's own data-name.
+const copybook::RecordEntry *item_entry(std::size_t entry, const report_context &context) {
+    std::int32_t number = context.sources->item_of_line(context.entries[entry].first_line);
+    const copybook::RecordEntry *own = nullptr;
+    for (std::size_t i = entry + 1; i < context.entries.size(); ++i) {
+        if (context.sources->item_of_line(context.entries[i].first_line) != number) break;
+        if (!context.entries[i].is_filler()) own = &context.entries[i];
+    }
+    return own;
 }
 
 }  // namespace
@@ -103,18 +199,39 @@ std::vector<std::string> diagnostic_lines(const copybook::findings &found, const
     lines.reserve(found.size());
     for (const copybook::finding &f : found) {
         const copybook::RecordEntry &entry = context.entries[f.entry];
+        name_parts parts = parts_of(entry.name, context);
+        // An attribute entry's name is its item's base with a suffix.
+        if (context.attribute_names && f.entry > 0) {
+            if (const copybook::RecordEntry *own = item_entry(f.entry, context)) {
+                std::string_view own_base = parts_of(own->name, context).base(own->name);
+                std::string_view base = parts.base(entry.name);
+                if (!own_base.empty() && base.size() > own_base.size() && base.starts_with(own_base)) {
+                    parts.suffix_begin = parts.base_begin + own_base.size();
+                    parts.suffix_end = parts.base_end;
+                    parts.base_end = parts.suffix_begin;
+                }
+            }
+        }
+        std::string_view base = parts.base(entry.name);
         cause c;
         const pelkarin_item_places *item =
             f.entry == 0 ? nullptr : context.sources->item(context.sources->item_of_line(entry.first_line));
         if (item) {
-            c = item_cause(entry, *item, f.key, context);
+            c = item_cause(entry, base, *item, f.key, context);
         } else {
-            c = record_cause(entry, context);
+            c = record_cause(entry, base, context);
             if (f.key != copybook::cause_key::name) c.at = context.form->form;
         }
+        std::string instruction;
+        if (f.key == copybook::cause_key::name && !c.name_fix.empty()) {
+            bool from_option = false;
+            instruction = "; " + name_instruction(f, entry.name, parts, c, from_option);
+            // An option is the cause: no key of the form is.
+            if (from_option) c.at = {};
+            else instruction += c.name_note;
+        }
         std::string line = place_prefix(context.form_file, c.at) + std::string(severity) + ": " + c.subject +
-                           ": " + f.message;
-        if (f.key == copybook::cause_key::name && !c.name_fix.empty()) line += "; " + c.name_fix;
+                           ": " + f.message + instruction;
         lines.push_back(std::move(line));
     }
     return lines;

@@ -26,7 +26,9 @@ struct report_context {
     bool form_names = false;           // the record and items are named with the form's own names
     std::string_view record_name;      // --record-name, when given: the record's name in place of the file's
     std::uint8_t code_set = 5;         // the encoding of the names written
-    std::size_t prefix_characters = 0; // characters of the prefix and its hyphen in each name; 0: none
+    std::string_view prefix;           // --prefix as written in the names (code_set); empty: none
+    bool prefix_after = false;         // --prefix-after: the prefix follows the name
+    bool attribute_names = false;      // --attribute-names: attribute entries carry a suffix
     const pelkarin_form_places *form = nullptr;
     const entry_sources *sources = nullptr;
     std::span<const copybook::RecordEntry> entries;

@@ -11,7 +11,8 @@
 //   the line may run on past column 72.
 // - An entry starts on a line whose first word (after column 7, on a line
 //   that is no continuation) is its level number, followed on the same line
-//   by its data-name or FILLER. A data-name that passes the end of the line
+//   by its data-name or FILLER, or by its first clause when it has no
+//   data-name (the compiler takes it for a FILLER). A data-name that passes the end of the line
 //   goes on after the "-" of the next line, from the column where it began;
 //   its parts are joined without a gap. Clauses ("PIC string",
 //   "OCCURS n", and "USAGE [IS] word" or a bare usage word, which the
@@ -42,7 +43,7 @@ enum class LineMode {
 // One data description entry as written.
 struct RecordEntry {
     unsigned level = 0;          // the level number: 1 for the record, 2 and deeper below it
-    std::string name;            // data-name as written, continuation lines joined; "FILLER" too
+    std::string name;            // data-name as written, continuation lines joined; "FILLER" too; empty: none
     bool has_picture = false;    // a PIC clause is written ("PIC ." gives an empty picture)
     std::string picture;         // the picture string without "PIC", e.g. "S9(5)V9(2)"
     std::string usage;           // the usage word if one is written (e.g. "DISPLAY"), else empty
@@ -53,7 +54,7 @@ struct RecordEntry {
     bool name_continued = false; // the data-name goes on over one or more continuation lines
     LineMode line_mode = LineMode::fixed;  // the line mode the entry was read in
 
-    bool is_filler() const { return name == "FILLER"; }
+    bool is_filler() const { return name == "FILLER" || name.empty(); }
     bool is_group() const { return !has_picture; }  // no picture: a group (or a faulty entry)
 };
 
@@ -74,7 +75,7 @@ struct WrittenRecord {
 //     WrittenRecord record = reader.finish();
 // Faults: a fixed line longer than 80 bytes or with text in columns 1-6 or
 // 73-80, a continuation line where no data-name can go on, text before the
-// first level number, an entry without a data-name, a clause that is not
+// first level number, a clause that is not
 // PIC, OCCURS or a usage, a PIC or OCCURS without its value, a bad OCCURS
 // count, an entry without its closing period.
 class WrittenRecordReader {
