@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <limits>
 
 #include "copybook/dialect.h"
@@ -269,6 +270,11 @@ const OptionSpec *find_long(std::string_view name, std::string_view arg, std::st
     return nullptr;
 }
 
+// True when text is one of the values that an option takes only after "=".
+bool is_optional_value(const OptionSpec &spec, std::string_view text) {
+    return spec.action == Action::layout && (text == "json" || text == "text");
+}
+
 // Does what the option says with its value. Returns true when parsing ends
 // here: help, version, or wrong usage.
 bool apply(const OptionSpec &spec, const std::string &shown, std::string_view value,
@@ -310,12 +316,15 @@ bool apply(const OptionSpec &spec, const std::string &shown, std::string_view va
         o.have_prefix = true;
         o.prefix = std::string(value);
         return false;
-    case Action::dialect:
-        if (!copybook::find_dialect(value))
+    case Action::dialect: {
+        // Matched in any letter case, as encoding names are.
+        const copybook::dialect *d = copybook::find_dialect(value);
+        if (!d)
             return fail(result, "unknown dialect \"" + std::string(value) + "\" (use " +
                                     std::string(copybook::dialect_names()) + ")");
-        o.dialect = std::string(value);
+        o.dialect = std::string(d->name);
         return false;
+    }
     case Action::number: {
         long long n = 0;
         if (!parse_number(value, spec.low, spec.high, n))
@@ -408,6 +417,15 @@ ParseResult parse_options(int argc, char **argv) {
                 !next_value(shown, value))
                 return result;
             if (apply(*spec, shown, value, result)) return result;
+            // "--layout json": the value was meant, but without "=" it is
+            // taken for a form file. Said when no such file is there.
+            if (spec->value_optional && eq == std::string_view::npos && i + 1 < argc &&
+                is_optional_value(*spec, argv[i + 1]) && !std::filesystem::exists(argv[i + 1])) {
+                fail(result, "\"" + std::string(argv[i + 1]) + "\" after " + shown +
+                                 " is taken for a form file, and there is none of that name; an optional value "
+                                 "goes after \"=\": " + shown + "=" + std::string(argv[i + 1]));
+                return result;
+            }
         } else {
             // One or more short options; one that takes a value takes the
             // rest of the argument, or else the next argument.

@@ -1,0 +1,332 @@
+#!/usr/bin/env python3
+"""The check against cobc on seeded random forms, options and dialects.
+
+    agreement.py --command travolen --cobc cobc --seed S --count N --scratch DIR
+
+Each case is a form of tests/support/random_forms.py, made adversarial half of
+the time (reserved, directive and register words, names of digits, hyphens at
+either end, characters no COBOL word holds, Shift_JIS characters GnuCOBOL
+cannot read, long names, a name again in a nested group, records too large),
+converted with random options in a random dialect. Of every copybook written:
+- cobc refuses it: the check must have said something (else: a miss);
+- the check said something: cobc must refuse it, or refuse a program that
+  uses every data-name (plainly when no other entry has it, else with every
+  group above it as qualifiers) (else: a false alarm);
+- each finding's instruction is applied literally (the key or option it
+  names is changed as it says) until the check is silent; cobc must then
+  accept the program that uses every data-name.
+Prints the counts; exits 1 when there was a miss, a false alarm, or a
+finding whose instruction did not remove it.
+"""
+import argparse
+import json
+import os
+import random
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import random_forms  # noqa: E402
+
+DIALECTS = ["default", "cobol85", "cobol2002", "cobol2014", "ibm", "mf"]
+# Words that the compiler takes in one dialect or another.
+TAKEN = ["DATE", "STATUS", "COUNT", "LINE", "PROCESS", "INCLUDE", "TALLY", "RETURN-CODE", "COB-CRT-STATUS",
+         "BASIS", "CHAR", "REPORT", "PIC", "OCCURS", "NAME", "TITLE", "VALUE", "CONTENT"]
+# Kanji whose Shift_JIS second byte GnuCOBOL cannot read (表 0x955C, 望 0x965D,
+# 構 0x8D5C, ソ 0x835C) and some it reads.
+KANJI_BAD = ["表", "望", "構", "ソ", "能"]
+KANJI_GOOD = ["顧客", "番号", "金額", "数量"]
+
+
+def fresh(rng, n=5):
+    return "Q" + "".join(rng.choice("BCDFGHJKLMNPRSTVWXZ") for _ in range(n - 1))
+
+
+def adversarial_name(rng, national):
+    kind = rng.randrange(9)
+    if kind == 0:
+        return rng.choice(TAKEN)
+    if kind == 1:
+        return str(rng.randint(1, 99999))
+    if kind == 2:
+        return rng.choice(["-", "_"]) + "AMT" if rng.random() < 0.5 else "AMT" + rng.choice(["-", "_"])
+    if kind == 3:
+        return "AB" + rng.choice("#$.@%") + "C"
+    if kind == 4:
+        return "-".join(rng.choice(random_forms.WORDS) for _ in range(rng.randint(6, 12)))
+    if kind == 5 and national:
+        return rng.choice(KANJI_GOOD) + rng.choice(KANJI_BAD)
+    if kind == 6:
+        return "%d-%d" % (rng.randint(1, 99), rng.randint(1, 999))
+    return None
+
+
+def make_case(rng, index):
+    national = rng.random() < 0.5
+    form = random_forms.make_form(rng, index, 2, 25, national)
+    adversarial = rng.random() < 0.5
+    if adversarial:
+        for item in form["items"]:
+            if rng.random() < 0.15:
+                name = adversarial_name(rng, national)
+                if name is not None:
+                    if rng.random() < 0.5 and len(name) <= 6 and name.isascii():
+                        item["id"] = name
+                    else:
+                        item["name"] = name
+        # A name again in a nested group.
+        groups = [i for i, it in enumerate(form["items"]) if it.get("class") == "group"]
+        if groups and rng.random() < 0.3:
+            g = rng.choice(groups)
+            for other in form["items"][g + 1:]:
+                if other["level"] <= form["items"][g]["level"]:
+                    break
+                if other.get("class") != "group":
+                    other["id"] = form["items"][g]["id"]
+                    break
+        if rng.random() < 0.05:
+            form["items"].append({"id": "BIG", "level": 1, "class": "alphanumeric", "length": 65535,
+                                  "occurs": rng.choice([4096, 4097, 8000])})
+    options = []
+    if rng.random() < 0.5:
+        options.append("--form-names")
+    if rng.random() < 0.2:
+        options.append("--long-lines")
+    if rng.random() < 0.3:
+        options.append("--attribute-names")
+    if rng.random() < 0.15:
+        options.append("--split-national")
+    if rng.random() < 0.3:
+        options += ["-e", rng.choice(["shift_jis", "euc-jp", "utf-8"])]
+    if rng.random() < 0.3:
+        if national and rng.random() < 0.4:
+            options += ["--prefix", rng.choice(KANJI_GOOD + KANJI_BAD), "--prefix-national"]
+        else:
+            options += ["--prefix", rng.choice(["WS", "-X", "4", "A" * rng.randint(20, 64), "X_"])]
+        if rng.random() < 0.3:
+            options.append("--prefix-after")
+    dialect = rng.choice(DIALECTS)
+    return form, options, dialect, adversarial
+
+
+def encoding_of(options):
+    return {"shift_jis": "shift_jis", "euc-jp": "euc_jp"}.get(option_value(options, "-e"), "utf-8")
+
+
+def option_value(options, name):
+    return options[options.index(name) + 1] if name in options else None
+
+
+def run_command(args, form, options, dialect, folder, record_name):
+    path = os.path.join(folder, "form.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(form, f, ensure_ascii=False)
+    cmd = [args.command, "--dialect", dialect] + options + ["-o", os.path.join(folder, "record.cpy")]
+    if record_name:
+        cmd += ["--record-name", record_name]
+    cmd.append("form.json")
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    r = subprocess.run(cmd, cwd=folder, capture_output=True, env=env)
+    lines = r.stderr.decode(encoding_of(options), "replace").splitlines()
+    findings = [line for line in lines if ": warning: " in line and "(detail -8" not in line]
+    return r.returncode, findings, lines
+
+
+def entries_of(copybook, long_lines):
+    """(level, name, occurs) of each entry of the copybook text."""
+    words = []
+    for line in copybook.split("\n"):
+        if len(line) < 8:
+            continue
+        area = line[7:] if long_lines else line[7:72]
+        if line[6] == "-":
+            parts = area.split()
+            words[-1] += parts[0]
+            words.extend(parts[1:])
+        else:
+            words.extend(area.split())
+    entries, current = [], []
+    for w in words:
+        if re.fullmatch(r"\d\d\.?", w) and (not current or current[-1].endswith(".")):
+            if current:
+                entries.append(current)
+            current = []
+        current.append(w)
+    if current:
+        entries.append(current)
+    out = []
+    clause = {"PIC", "PICTURE", "OCCURS", "USAGE", "DISPLAY", "NATIONAL"}
+    for e in entries:
+        e[-1] = e[-1][:-1] if e[-1].endswith(".") else e[-1]
+        level = int(e[0].rstrip("."))
+        name = e[1] if len(e) > 1 and e[1] not in clause and e[1] != "" else ""
+        if name and len(e) > 2 and e[2] not in clause and e[1] in clause:
+            name = ""
+        occurs = int(e[e.index("OCCURS") + 1]) if "OCCURS" in e else 0
+        out.append((level, name, occurs))
+    return out
+
+
+def references(entries):
+    """A statement per named entry: plainly when its name is unique in the
+    record, else qualified by every named group above it; with a subscript
+    for every OCCURS at or above it."""
+    counts = {}
+    for _, name, _ in entries:
+        if name and name != "FILLER":
+            counts[name.upper()] = counts.get(name.upper(), 0) + 1
+    path, lines = [], []
+    for level, name, occurs in entries:
+        while path and path[-1][0] >= level:
+            path.pop()
+        subscripts = sum(1 for p in path if p[2]) + (1 if occurs else 0)
+        if name and name != "FILLER":
+            # A word a line from column 8, so that a name of 63 bytes fits.
+            ref = [name]
+            if counts[name.upper()] > 1:
+                ref += ["IN " + p[1] for p in reversed(path) if p[1] and p[1] != "FILLER"]
+            if subscripts:
+                ref.append("(" + ", ".join(["1"] * subscripts) + ")")
+            lines.append("\n".join("       " + w for w in ref))
+        path.append((level, name, occurs))
+    return lines
+
+
+def compile_ok(args, folder, dialect, long_lines, refs, encoding):
+    statements = "".join("           DISPLAY\n%s\n" % r for r in refs)
+    program = ("       IDENTIFICATION DIVISION.\n       PROGRAM-ID. CHECKCPY.\n       DATA DIVISION.\n"
+               "       WORKING-STORAGE SECTION.\n       COPY \"record.cpy\".\n       PROCEDURE DIVISION.\n"
+               + statements + "           STOP RUN.\n")
+    with open(os.path.join(folder, "check.cob"), "wb") as f:
+        f.write(program.encode(encoding, "replace"))
+    flags = ["-ftext-column=250"] if long_lines else []
+    r = subprocess.run([args.cobc, "-std=" + dialect, "-fsyntax-only"] + flags + ["check.cob"], cwd=folder,
+                       capture_output=True)
+    return r.returncode == 0
+
+
+ITEM = re.compile(r": item (\d+)")
+
+
+def apply(finding, form, options, record_name, rng):
+    """The form, options and record name after doing what the finding says;
+    None when the finding says nothing this knows how to do."""
+    say = finding.split("; ", 1)[1] if "; " in finding else ""
+    m = ITEM.search(finding)
+    item = form["items"][int(m.group(1)) - 1] if m else None
+    at_most = re.search(r"to at most (\d+) bytes", say)
+    if "it comes from --prefix" in say or "shorten --prefix" in say:
+        prefix = option_value(options, "--prefix")
+        bad = re.search(r'without "([^"]*)"', say)
+        if bad:
+            prefix = prefix.replace(bad.group(1), "")
+        if at_most and "shorten --prefix" in say:
+            prefix = prefix.encode(encoding_of(options))[:int(at_most.group(1))].decode(encoding_of(options), "ignore")
+        i = options.index("--prefix")
+        if prefix.strip("-_") == "":
+            options = [o for o in options[:i] + options[i + 2:] if o not in ("--prefix-national", "--prefix-after")]
+        else:
+            options = options[:i + 1] + [prefix] + options[i + 2:]
+        return form, options, record_name
+    if "-e euc-jp or -e utf-8" in say and ("full-width hyphen" in say or "--attribute-names writes" in say):
+        i = options.index("-e")
+        return form, options[:i + 1] + ["utf-8"] + options[i + 2:], record_name
+    n = int(at_most.group(1)) if at_most else 6
+    if 'change the "id"' in say and item is not None:
+        item["id"] = fresh(rng, min(6, max(1, n)))
+    elif 'change the "name"' in say and item is not None:
+        item["name"] = fresh(rng, max(1, min(n, 12)))
+    elif 'change "record"' in say:
+        form["record"] = fresh(rng, max(1, min(n, 12)))
+    elif "--record-name" in say:
+        record_name = fresh(rng, max(1, min(n, 12)))
+    elif "repeat it fewer times" in say and item is not None:
+        item["occurs"] = max(1, item.get("occurs", 1) // 2)
+    elif "shorten it" in say and item is not None:
+        item["length"] = max(1, item.get("length", 1) // 2)
+    else:
+        return None
+    return form, options, record_name
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--command", required=True)
+    parser.add_argument("--cobc", required=True)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--count", type=int, default=100)
+    parser.add_argument("--scratch", required=True)
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
+    counts = dict(cases=0, written=0, refused_form=0, cobc_refused=0, warned=0, agree=0, missed=0,
+                  false_alarm=0, fixed_silent=0, fixed_refused=0, not_applied=0, not_removed=0)
+    problems = []
+    for index in range(1, args.count + 1):
+        form, options, dialect, adversarial = make_case(rng, index)
+        folder = os.path.join(args.scratch, "case-%d" % index)
+        os.makedirs(folder, exist_ok=True)
+        counts["cases"] += 1
+        status, findings, lines = run_command(args, form, options, dialect, folder, None)
+        if status != 0:
+            counts["refused_form"] += 1
+            continue
+        counts["written"] += 1
+        long_lines = "--long-lines" in options
+        enc = encoding_of(options)
+        with open(os.path.join(folder, "record.cpy"), "rb") as f:
+            copybook = f.read().decode(enc, "replace")
+        plain = compile_ok(args, folder, dialect, long_lines, [], enc)
+        used = plain and compile_ok(args, folder, dialect, long_lines, references(entries_of(copybook, long_lines)), enc)
+        counts["cobc_refused"] += 0 if plain else 1
+        counts["warned"] += 1 if findings else 0
+        where = "case %d (%s, -std=%s): %s" % (index, " ".join(options), dialect, folder)
+        if not plain and not findings:
+            counts["missed"] += 1
+            problems.append("miss: cobc refuses the copybook, the check said nothing: " + where)
+        elif findings and used:
+            counts["false_alarm"] += 1
+            problems.append("false alarm: " + where + "\n  " + findings[0])
+        else:
+            counts["agree"] += 1
+        # Do what the findings say until the check is silent.
+        record_name = None
+        for _ in range(400):
+            if not findings:
+                break
+            changed = apply(findings[0], form, options, record_name, rng)
+            if changed is None:
+                counts["not_applied"] += 1
+                problems.append("instruction not applied: " + where + "\n  " + findings[0])
+                break
+            form, options, record_name = changed
+            before = findings[0]
+            status, findings, lines = run_command(args, form, options, dialect, folder, record_name)
+            if status != 0:
+                findings = []
+                break
+            if before in findings:
+                counts["not_removed"] += 1
+                problems.append("the instruction did not remove the finding: " + where + "\n  " + before)
+                break
+        else:
+            problems.append("still not silent after 400 changes: " + where)
+        if status == 0 and not findings:
+            enc = encoding_of(options)
+            long_lines = "--long-lines" in options
+            with open(os.path.join(folder, "record.cpy"), "rb") as f:
+                copybook = f.read().decode(enc, "replace")
+            if compile_ok(args, folder, dialect, long_lines, references(entries_of(copybook, long_lines)), enc):
+                counts["fixed_silent"] += 1
+            else:
+                counts["fixed_refused"] += 1
+                problems.append("silent after the changes, but cobc refuses: " + where)
+    for p in problems[:40]:
+        print(p)
+    print(" ".join("%s=%d" % kv for kv in counts.items()))
+    bad = counts["missed"] + counts["false_alarm"] + counts["fixed_refused"] + counts["not_removed"] + counts["not_applied"]
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
