@@ -3,6 +3,8 @@
 
     agreement.py --command travolen --cobc cobc --seed S --count N --scratch DIR
 
+(ctest runs it as check.agreement of checks.py; by hand it takes any count.)
+
 Each case is a form of tests/support/random_forms.py, made adversarial half of
 the time (reserved, directive and register words, names of digits, hyphens at
 either end, characters no COBOL word holds, Shift_JIS characters GnuCOBOL
@@ -26,7 +28,7 @@ import re
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import random_forms  # noqa: E402
 
 DIALECTS = ["default", "cobol85", "cobol2002", "cobol2014", "ibm", "mf"]
@@ -250,14 +252,8 @@ def apply(finding, form, options, record_name, rng):
     return form, options, record_name
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--command", required=True)
-    parser.add_argument("--cobc", required=True)
-    parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--count", type=int, default=100)
-    parser.add_argument("--scratch", required=True)
-    args = parser.parse_args()
+def agreement(args):
+    """The counts of a run and the problems found (at most 40 told)."""
     rng = random.Random(args.seed)
     counts = dict(cases=0, written=0, refused_form=0, cobc_refused=0, warned=0, agree=0, missed=0,
                   false_alarm=0, fixed_silent=0, fixed_refused=0, not_applied=0, not_removed=0)
@@ -321,11 +317,27 @@ def main():
             else:
                 counts["fixed_refused"] += 1
                 problems.append("silent after the changes, but cobc refuses: " + where)
+    return counts, problems
+
+
+def failed(counts, problems):
+    return bool(problems) or any(counts[k] for k in ("missed", "false_alarm", "fixed_refused", "not_removed",
+                                                     "not_applied"))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--command", required=True)
+    parser.add_argument("--cobc", required=True)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--count", type=int, default=100)
+    parser.add_argument("--scratch", required=True)
+    args = parser.parse_args()
+    counts, problems = agreement(args)
     for p in problems[:40]:
         print(p)
     print(" ".join("%s=%d" % kv for kv in counts.items()))
-    bad = counts["missed"] + counts["false_alarm"] + counts["fixed_refused"] + counts["not_removed"] + counts["not_applied"]
-    return 1 if bad else 0
+    return 1 if failed(counts, problems) else 0
 
 
 if __name__ == "__main__":

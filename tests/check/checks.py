@@ -2,7 +2,9 @@
 tests/support/runner.py). Each prints "SKIPPED: ..." (the tests' skip
 pattern) when cobc is missing, after the command's own checks have run."""
 import re
+import sys
 from pathlib import Path
+from types import SimpleNamespace
 
 import cobol
 from runner import Failure, fresh_folder, matches, run, text
@@ -137,3 +139,22 @@ def no_false_alarm(o):
                           f"although the check found nothing:\n{said}")
     if skipped:
         print(skipped)
+
+
+def agreement(o):
+    """The check and cobc agree both ways on seeded random forms, options and
+    dialects, also after doing what each finding says until the check is
+    silent (agreement.py). --command PROGRAM --cobc PROGRAM|"" --seed S
+    --count N --scratch DIR."""
+    cobc = o.one("cobc", "")
+    if not cobc:
+        print("SKIPPED: cobc is not installed; the check is not compared with it")
+        return
+    sys.path.insert(0, str(Path(__file__).resolve().parent))
+    import agreement as run_of
+    args = SimpleNamespace(command=o.one("command"), cobc=cobc, seed=int(o.one("seed")), count=int(o.one("count")),
+                           scratch=str(fresh_folder(o.one("scratch"))))
+    counts, problems = run_of.agreement(args)
+    print(" ".join("%s=%d" % kv for kv in counts.items()))
+    if run_of.failed(counts, problems):
+        raise Failure("\n".join(problems[:40]))
