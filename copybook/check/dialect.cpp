@@ -57,19 +57,23 @@ bool same_word(std::string_view a, std::string_view b) {
 
 // Words that cobc takes for itself although --list-reserved does not list
 // them: the text directives PROCESS (except under -std=mf, whose list has it)
-// and INCLUDE (it copies a file, as COPY does), the register COB-CRT-STATUS
-// (cobc refuses an item of that name that is not 4 characters long), and the
-// registers that the default, ibm and mf dialects define, which a data-name
-// then shadows: every plain reference to it is ambiguous.
+// and INCLUDE (it copies a file, as COPY does), the listing directive TITLE
+// of the default dialect (an item of that name is accepted, but no statement
+// can name it; the ibm and mf lists have the word), the register
+// COB-CRT-STATUS (cobc refuses an item of that name that is not 4
+// characters long), and the registers that the default, ibm and mf dialects
+// define, which a data-name then shadows: every plain reference to it is
+// ambiguous.
 struct compiler_word {
     std::string_view word;
     word_use use;
     bool all_dialects;  // false: default, ibm and mf only
     std::string_view except;  // a dialect whose word list has it already
 };
-constexpr std::array<compiler_word, 10> compiler_words{{
+constexpr std::array<compiler_word, 11> compiler_words{{
     {"PROCESS", word_use::directive, true, "mf"},
     {"INCLUDE", word_use::directive, true, ""},
+    {"TITLE", word_use::directive, false, ""},
     {"COB-CRT-STATUS", word_use::register_, true, ""},
     {"RETURN-CODE", word_use::register_, false, ""},
     {"SORT-RETURN", word_use::register_, false, ""},

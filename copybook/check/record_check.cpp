@@ -12,7 +12,7 @@ namespace travolen::copybook {
 findings check_record(std::span<const RecordEntry> entries, const dialect &d, std::uint8_t code_set) {
     findings out;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        check_data_name(entries[i].name, i, d, code_set, out);
+        check_data_name(entries[i], i, d, code_set, out);
         check_picture(entries[i], i, d, out);
     }
     check_structure(entries, d, out);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "copybook/record_layout.h"
 #include "copybook/written_text.h"
 #include "travolen.h"
 
@@ -68,6 +69,15 @@ bool has_letter_or_hyphen(std::string_view name) {
     return false;
 }
 
+bool same_letters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+        if (x != b[i]) return false;
+    }
+    return true;
+}
+
 bool is_ascii(std::string_view name) {
     for (char c : name) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -85,11 +95,18 @@ std::string byte_values(std::string_view character) {
     return text;
 }
 
+// COB-CRT-STATUS may name an elementary item of 4 single-byte characters:
+// cobc then takes it for the CRT STATUS item.
+bool is_crt_status_item(const RecordEntry &e) {
+    return e.has_picture && picture_bytes(e.picture) == 4 && e.occurs == 0 && e.picture.find('N') == std::string::npos;
+}
+
 }  // namespace
 
-void check_data_name(std::string_view name, std::size_t entry, const dialect &d, std::uint8_t code_set,
+void check_data_name(const RecordEntry &e, std::size_t entry, const dialect &d, std::uint8_t code_set,
                      findings &out) {
-    if (name == "FILLER" || name.empty()) return;
+    std::string_view name = e.name;
+    if (e.is_filler()) return;
     const std::string shown = "data-name " + quoted(name);
     if (is_ascii(name)) {
         switch (use_of_word(d, name)) {
@@ -102,6 +119,7 @@ void check_data_name(std::string_view name, std::size_t entry, const dialect &d,
                 shown + " is a word of the compiler's text directives, which cobc acts on wherever it stands");
             break;
         case word_use::register_:
+            if (is_crt_status_item(e) && same_letters(name, "COB-CRT-STATUS")) break;
             add(out, entry, name_fault::reserved,
                 shown + " is the name of a register of the compiler in the " + std::string(d.name) +
                     " dialect, so no plain reference can use it");

@@ -12,11 +12,12 @@
 
 #include "copybook/dialect.h"
 #include "copybook/finding.h"
+#include "copybook/written_record.h"
 
 namespace travolen::copybook {
 
-// Adds a finding for each rule that the data-name of entry `entry` breaks.
-void check_data_name(std::string_view name, std::size_t entry, const dialect &d, std::uint8_t code_set,
+// Adds a finding for each rule that the data-name of entries[entry] breaks.
+void check_data_name(const RecordEntry &e, std::size_t entry, const dialect &d, std::uint8_t code_set,
                      findings &out);
 
 }  // namespace travolen::copybook

@@ -41,8 +41,16 @@ KANJI_BAD = ["表", "望", "構", "ソ", "能"]
 KANJI_GOOD = ["顧客", "番号", "金額", "数量"]
 
 
-def fresh(rng, n=5):
-    return "Q" + "".join(rng.choice("BCDFGHJKLMNPRSTVWXZ") for _ in range(n - 1))
+def fresh(rng, n, form):
+    """A word of n letters that no id or name of the form has (no reserved
+    word begins with Q, and none is a single letter)."""
+    taken = {w.upper() for it in form["items"] for w in (it.get("id", ""), it.get("name", ""))}
+    for _ in range(200):
+        word = rng.choice("ABCDFGHJKLMNPQRSTVWXYZ") if n <= 1 else \
+            "Q" + "".join(rng.choice("BCDFGHJKLMNPRSTVWXZ") for _ in range(n - 1))
+        if word not in taken:
+            return word
+    return word
 
 
 def adversarial_name(rng, national):
@@ -234,15 +242,19 @@ def apply(finding, form, options, record_name, rng):
     if "-e euc-jp or -e utf-8" in say and ("full-width hyphen" in say or "--attribute-names writes" in say):
         i = options.index("-e")
         return form, options[:i + 1] + ["utf-8"] + options[i + 2:], record_name
-    n = int(at_most.group(1)) if at_most else 6
+    # A change keeps the length of what it changes, unless told how long.
     if 'change the "id"' in say and item is not None:
-        item["id"] = fresh(rng, min(6, max(1, n)))
+        n = int(at_most.group(1)) if at_most else len(item.get("id", "")) or 6
+        item["id"] = fresh(rng, min(6, max(1, n)), form)
     elif 'change the "name"' in say and item is not None:
-        item["name"] = fresh(rng, max(1, min(n, 12)))
+        n = int(at_most.group(1)) if at_most else 12
+        item["name"] = fresh(rng, max(1, min(n, 12)), form)
     elif 'change "record"' in say:
-        form["record"] = fresh(rng, max(1, min(n, 12)))
+        n = int(at_most.group(1)) if at_most else 12
+        form["record"] = fresh(rng, max(1, min(n, 12)), form)
     elif "--record-name" in say:
-        record_name = fresh(rng, max(1, min(n, 12)))
+        n = int(at_most.group(1)) if at_most else 12
+        record_name = fresh(rng, max(1, min(n, 12)), form)
     elif "repeat it fewer times" in say and item is not None:
         item["occurs"] = max(1, item.get("occurs", 1) // 2)
     elif "shorten it" in say and item is not None:
