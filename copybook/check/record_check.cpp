@@ -11,14 +11,17 @@ namespace travolen::copybook {
 
 findings check_record(std::span<const RecordEntry> entries, const dialect &d, std::uint8_t code_set) {
     findings out;
+    // Laid out once: the size of a record and a data-name rule need it.
+    const RecordLayout layout = lay_out_record(entries);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        check_data_name(entries[i], i, d, code_set, out);
+        std::uint64_t bytes = layout.ok() ? layout.fields[i].length : 0;
+        check_data_name(entries[i], bytes, i, d, code_set, out);
         check_picture(entries[i], i, d, out);
     }
     check_structure(entries, d, out);
     // A record no compiler takes: the entry at which the layout passes the
     // limit, at its OCCURS when it repeats.
-    if (const RecordLayout layout = lay_out_record(entries); layout.too_large) {
+    if (layout.too_large) {
         const RecordEntry &e = entries[layout.error_entry];
         out.push_back({layout.error_entry, e.occurs > 0 ? cause_key::occurs : cause_key::length,
                        layout.error + "; make it or its OCCURS counts smaller"});

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "copybook/record_layout.h"
 #include "copybook/written_text.h"
 #include "travolen.h"
 
@@ -95,15 +94,17 @@ std::string byte_values(std::string_view character) {
     return text;
 }
 
-// COB-CRT-STATUS may name an elementary item of 4 single-byte characters:
-// cobc then takes it for the CRT STATUS item.
-bool is_crt_status_item(const RecordEntry &e) {
-    return e.has_picture && picture_bytes(e.picture) == 4 && e.occurs == 0 && e.picture.find('N') == std::string::npos;
+// COB-CRT-STATUS may name a numeric item, or another item of 4 bytes (a
+// group too): cobc then takes it for the CRT STATUS item.
+bool is_crt_status_item(const RecordEntry &e, std::uint64_t bytes) {
+    bool numeric = e.has_picture && e.picture.find_first_of("XxNn") == std::string::npos &&
+                   e.picture.find('9') != std::string::npos;
+    return numeric || bytes == 4;
 }
 
 }  // namespace
 
-void check_data_name(const RecordEntry &e, std::size_t entry, const dialect &d, std::uint8_t code_set,
+void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entry, const dialect &d, std::uint8_t code_set,
                      findings &out) {
     std::string_view name = e.name;
     if (e.is_filler()) return;
@@ -119,7 +120,7 @@ void check_data_name(const RecordEntry &e, std::size_t entry, const dialect &d, 
                 shown + " is a word of the compiler's text directives, which cobc acts on wherever it stands");
             break;
         case word_use::register_:
-            if (is_crt_status_item(e) && same_letters(name, "COB-CRT-STATUS")) break;
+            if (is_crt_status_item(e, bytes) && same_letters(name, "COB-CRT-STATUS")) break;
             add(out, entry, name_fault::reserved,
                 shown + " is the name of a register of the compiler in the " + std::string(d.name) +
                     " dialect, so no plain reference can use it");

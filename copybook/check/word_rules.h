@@ -16,8 +16,9 @@
 
 namespace travolen::copybook {
 
-// Adds a finding for each rule that the data-name of entries[entry] breaks.
-void check_data_name(const RecordEntry &e, std::size_t entry, const dialect &d, std::uint8_t code_set,
+// Adds a finding for each rule that the data-name of entries[entry] breaks;
+// bytes: the entry's length in storage (one occurrence), 0 when unknown.
+void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entry, const dialect &d, std::uint8_t code_set,
                      findings &out);
 
 }  // namespace travolen::copybook
