@@ -255,6 +255,11 @@ def apply(finding, form, options, record_name, rng):
     elif "--record-name" in say:
         n = int(at_most.group(1)) if at_most else 12
         record_name = fresh(rng, max(1, min(n, 12)), form)
+    elif "make it or its OCCURS counts smaller" in say and item is not None:
+        if item.get("occurs", 0) > 1:
+            item["occurs"] = item["occurs"] // 2
+        else:
+            item["length"] = max(1, item.get("length", 1) // 2)
     elif "repeat it fewer times" in say and item is not None:
         item["occurs"] = max(1, item.get("occurs", 1) // 2)
     elif "shorten it" in say and item is not None:
