@@ -4,13 +4,17 @@
 Generates realistic forms (20 to 200 items, seeded) and times, best of
 several rounds:
   - cat of the same files (the floor of reading them),
+  - cp of the same files into a folder followed by sync (the floor of
+    writing as many files durably),
   - one travolen call per form (-o FILE each),
   - one travolen call for all of them (--output-dir DIR),
 checks that both give the same copybooks byte for byte, and fails unless
-the one call is at least 10 times faster than the calls per form.
+the one call is at least 10 times faster than the calls per form. With
+--tmpfs DIR the one call and cp + sync run there too (a folder in memory,
+where syncing costs nothing), beside the folder on disk.
 
     bench/batch_bench.py [--travolen build/release/cli/travolen] [--forms 1000]
-                         [--rounds 3] [--jobs N] [--work DIR]
+                         [--rounds 3] [--jobs N] [--work DIR] [--tmpfs /dev/shm]
 
 Not part of the test command.
 """
@@ -46,6 +50,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=0, help="-j for the one call (default: the command's)")
     parser.add_argument("--seed", type=int, default=2024)
     parser.add_argument("--work", default="")
+    parser.add_argument("--tmpfs", default="", help="a folder in memory to run the one call in too")
     args = parser.parse_args()
 
     work = args.work or tempfile.mkdtemp(prefix="travolen-batch-bench-")
@@ -84,7 +89,22 @@ def main():
         jobs = ["-j", str(args.jobs)] if args.jobs else []
         subprocess.run([args.travolen] + jobs + ["--output-dir", one_dir] + forms, check=True)
 
+    def copy_and_sync(folder):
+        def run():
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            subprocess.run(["cp"] + forms + [folder], check=True)
+            subprocess.run(["sync"], check=True)
+        return run
+
+    memory = tempfile.mkdtemp(prefix="travolen-batch-bench-", dir=args.tmpfs) if args.tmpfs else ""
+
+    def one_call_in(folder):
+        jobs = ["-j", str(args.jobs)] if args.jobs else []
+        return lambda: subprocess.run([args.travolen] + jobs + ["--output-dir", folder] + forms, check=True)
+
     t_cat = best_of(args.rounds, cat)
+    t_cp = best_of(args.rounds, copy_and_sync(os.path.join(work, "copied")))
     t_each = best_of(args.rounds, per_form)
     t_one = best_of(args.rounds, one_call)
     jobs = args.jobs or os.cpu_count()
@@ -98,9 +118,17 @@ def main():
         return 1
 
     print("cat of the files:          %8.3f s" % t_cat)
+    print("cp of the files, sync:     %8.3f s" % t_cp)
     print("%d calls, one per form:  %8.3f s" % (len(forms), t_each))
     print("one call, -j %-3d           %8.3f s  (%.1f times faster)" % (jobs, t_one, t_each / t_one))
     print("one call, -j 1             %8.3f s  (%.1f times faster)" % (t_one_1, t_each / t_one_1))
+    print("one call against cp + sync: %.1f times as long" % (t_one / t_cp))
+    if memory:
+        t_cp_memory = best_of(args.rounds, copy_and_sync(os.path.join(memory, "copied")))
+        t_one_memory = best_of(args.rounds, one_call_in(os.path.join(memory, "one")))
+        print("in %s: cp + sync %8.3f s, one call %8.3f s (on disk %.1f times as long)" % (
+            args.tmpfs, t_cp_memory, t_one_memory, t_one / t_one_memory))
+        shutil.rmtree(memory, ignore_errors=True)
     if not args.work:
         shutil.rmtree(work, ignore_errors=True)
     if t_each / t_one < 10:
