@@ -6,6 +6,7 @@
 #include "check/structure_rules.h"
 #include "check/word_rules.h"
 #include "copybook/record_layout.h"
+#include "layout/name_utf8.h"
 
 namespace travolen::copybook {
 
@@ -16,6 +17,11 @@ findings check_record(std::span<const RecordEntry> entries, const dialect &d, st
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::uint64_t bytes = layout.ok() ? layout.fields[i].length : 0;
         check_data_name(entries[i], bytes, i, d, code_set, out);
+        // Bytes that are no text of the record's encoding: a compiler reads
+        // other characters than were meant, and no listing can show them.
+        if (!name_in_utf8(entries[i].name, code_set))
+            out.push_back({i, cause_key::name,
+                           "the data-name is not valid text of the record's encoding (-e); name it otherwise"});
         check_picture(entries[i], i, d, out);
     }
     check_structure(entries, d, out);

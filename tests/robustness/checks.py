@@ -314,6 +314,16 @@ def names(o):
             faults.append(f"{name}: exit {status}, expected 0 and one warning beginning {want!r}: {err!r}")
         if out != fallback:
             faults.append(f"{name}: the record is not the form's record named FORM-RECORD:\n{text(out)}")
+    # A name of bytes that are no UTF-8, written as they are with -e utf-8:
+    # a finding of the check, an error with --strict, as --layout=json
+    # refuses it.
+    folder = fresh_folder(scratch / "case")
+    with open(os.fsencode(folder) + b"/\xff.json", "wb") as made:
+        made.write(form)
+    for options, want in ((["--strict"], 1), (["--layout=json"], 1)):
+        status, out, err = run([travolen, *options, os.fsdecode(b"\xff.json")], cwd=folder)
+        if status != want or b"not valid text of" not in err or (out and options == ["--strict"]):
+            faults.append(f"a name of invalid UTF-8, {options}: exit {status}, expected {want}: {err!r}")
     # name | options | what the one line must hold
     refusals = [
         ("prefix with a newline", ["--prefix", "A\nB"], b"control character"),
