@@ -79,7 +79,11 @@ std::unique_ptr<NamedForm> NamedForm::for_file(const std::string &source, const 
 std::unique_ptr<NamedForm> NamedForm::for_bytes(std::string_view bytes, const std::string &name,
                                                 std::string &problem) {
     std::unique_ptr<NamedForm> form(new NamedForm);
-    if (!form->make(name, problem, [&](const std::string &path) { return write_bytes(path, bytes); })) {
+    // The file is made empty while it is watched being made, and filled
+    // after, so that a signal meanwhile never waits for the writing.
+    if (!form->make(name, problem, [&](const std::string &path) { return write_bytes(path, {}); }) ||
+        !write_bytes(form->path_, bytes)) {
+        if (problem.empty()) problem = last_system_error();
         if (!form->folder_.empty()) problem = "cannot write the form to " + form->folder_ + ": " + problem;
         return nullptr;
     }
