@@ -44,7 +44,7 @@ void check_picture(const RecordEntry &entry, std::size_t index, const dialect &d
     if (!entry.has_picture) return;
     picture_size size = measure(entry.picture);
     if (size.symbols && !size.zero_count && size.digits <= d.max_digits) return;
-    std::string pic = "PIC " + entry.picture;
+    const std::string pic = "PIC " + std::string(entry.picture);
     if (!size.symbols) {
         out.push_back({index, cause_key::length,
                        "\"" + pic + "\" has no picture symbol, because the item's length is 0; give it a length"});

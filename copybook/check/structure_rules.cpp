@@ -109,8 +109,8 @@ private:
                         shown(entries_[parent]) + " " + where + ", which no qualification can tell apart";
             return f;
         }
-        std::string reference = entry.name;
-        for (std::size_t p = named_parent(e); p != none; p = named_parent(p)) reference += " IN " + entries_[p].name;
+        std::string reference(entry.name);
+        for (std::size_t p = named_parent(e); p != none; p = named_parent(p)) (reference += " IN ") += entries_[p].name;
         f.message = "data-name " + quoted(entry.name) + " is also given to another entry " + where + ", which " +
                     quoted(reference) + " names too, so no qualification can tell this one apart";
         return f;
@@ -158,7 +158,7 @@ void check_structure(std::span<const RecordEntry> entries, const dialect &d, fin
             if (parent.has_picture && path.back().index + 1 == i) {
                 out.push_back({i, cause_key::level,
                                shown(e) + " at level " + level_text(e.level) + " is placed under " +
-                                   shown(parent) + ", which has a picture (PIC " + parent.picture +
+                                   shown(parent) + ", which has a picture (PIC " + std::string(parent.picture) +
                                    ") and so cannot have children; give it the level of " + shown(parent) +
                                    ", or make that item a group"});
             }

@@ -78,7 +78,7 @@ std::string layout_text(const RecordLayout &layout) {
     std::size_t picture_width = 7;
     for (const LayoutField &f : layout.fields) picture_width = std::max(picture_width, f.entry->picture.size());
 
-    std::string out = "record " + layout.fields.front().entry->name + ", " + std::to_string(layout.length) +
+    std::string out = "record " + std::string(layout.fields.front().entry->name) + ", " + std::to_string(layout.length) +
                       (layout.length == 1 ? " byte\n" : " bytes\n");
     out += "level";
     pad_left(out, "start", number_width + 2);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <span>
 
 namespace travolen::copybook {
 namespace {
@@ -29,22 +31,14 @@ bool is_level_word(std::string_view text) {
     return true;
 }
 
-// The words of the text area of one line, in order, with their columns,
-// into `words` (cleared first; one vector serves every line).
-void words_of(std::string_view area, std::size_t line, std::vector<Word> &words) {
-    words.clear();
-    std::size_t i = 0;
-    while (i < area.size()) {
-        if (area[i] == ' ') {
-            ++i;
-            continue;
-        }
-        std::size_t end = area.find(' ', i);
-        if (end == std::string_view::npos) end = area.size();
-        words.push_back({std::string(area.substr(i, end - i)), line,
-                         static_cast<unsigned>(text_offset + i + 1), false});
-        i = end;
-    }
+// The next word of the text area from `at` on: [at, end) after the spaces
+// before it; false when only spaces are left.
+bool next_word(std::string_view area, std::size_t &at, std::size_t &end) {
+    at = area.find_first_not_of(' ', at);
+    if (at == std::string_view::npos) return false;
+    end = area.find(' ', at);
+    if (end == std::string_view::npos) end = area.size();
+    return true;
 }
 
 bool is_usage_word(std::string_view w) {
@@ -61,80 +55,111 @@ bool is_clause_word(std::string_view w) {
     return w == "PIC" || w == "PICTURE" || w == "OCCURS" || w == "USAGE" || is_usage_word(w);
 }
 
+// The words of one entry, each a view into the entry's text.
+class EntryWords {
+public:
+    EntryWords(std::string_view text, std::span<const Word> words) : text_(text), words_(words) {}
+    std::size_t size() const { return words_.size(); }
+    std::string_view operator[](std::size_t i) const { return text_.substr(words_[i].at, words_[i].bytes); }
+    const Word &word(std::size_t i) const { return words_[i]; }
+
+private:
+    std::string_view text_;
+    std::span<const Word> words_;
+};
+
 // Reads the clauses of an entry from words[first] on into `entry`; returns
 // what is wrong, or an empty text, with its line in `where`.
-std::string read_clauses(const std::vector<Word> &words, std::size_t first, RecordEntry &entry, std::size_t &where) {
+std::string read_clauses(const EntryWords &words, std::size_t first, RecordEntry &entry, std::size_t &where) {
     std::size_t i = first;
     while (i < words.size()) {
-        const Word &w = words[i];
-        where = w.line;
-        if (w.text == "PIC") {
+        const std::string_view w = words[i];
+        where = words.word(i).line;
+        if (w == "PIC") {
             if (entry.has_picture) return "a second PIC clause";
             entry.has_picture = true;
             ++i;
             // "PIC" last, directly before the period: an empty picture.
-            if (i < words.size()) entry.picture = words[i++].text;
-        } else if (w.text == "OCCURS") {
+            if (i < words.size()) entry.picture = words[i++];
+        } else if (w == "OCCURS") {
             if (entry.occurs != 0) return "a second OCCURS clause";
             ++i;
             if (i == words.size()) return "OCCURS without its count";
-            const std::string &count = words[i].text;
+            const std::string_view count = words[i];
             std::uint32_t n = 0;
             auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
             if (ec != std::errc{} || end != count.data() + count.size() || n == 0)
-                return "the OCCURS count \"" + count + "\" is not a positive number";
+                return "the OCCURS count \"" + std::string(count) + "\" is not a positive number";
             entry.occurs = n;
             ++i;
-        } else if (w.text == "USAGE") {
+        } else if (w == "USAGE") {
             ++i;
-            if (i < words.size() && words[i].text == "IS") ++i;
+            if (i < words.size() && words[i] == "IS") ++i;
             if (i == words.size()) return "USAGE without its word";
-            entry.usage = words[i++].text;
-        } else if (is_usage_word(w.text)) {
-            entry.usage = w.text;
+            entry.usage = words[i++];
+        } else if (is_usage_word(w)) {
+            entry.usage = w;
             ++i;
         } else {
-            return "\"" + w.text + "\" is no clause of a data description entry";
+            return "\"" + std::string(w) + "\" is no clause of a data description entry";
         }
     }
     return {};
 }
 
-// Fills `entry` from the words of one entry (level line first); returns
-// what is wrong, or an empty text. Sets error_line through `where`.
-std::string read_entry(std::vector<Word> &words, RecordEntry &entry, std::size_t &where) {
+// Fills `entry` from the words of one entry (level line first), its texts
+// viewing `text`; returns what is wrong, or an empty text. Sets error_line
+// through `where`.
+std::string read_entry(std::string_view text, std::vector<Word> &words, RecordEntry &entry, std::size_t &where) {
     Word &last = words.back();
     where = last.line;
-    if (last.text.empty() || last.text.back() != '.')
-        return "the entry does not end with a period";
-    last.text.pop_back();
-    if (last.text.empty()) words.pop_back();
+    if (last.bytes == 0 || text[last.at + last.bytes - 1] != '.') return "the entry does not end with a period";
+    --last.bytes;
+    if (last.bytes == 0) words.pop_back();
 
-    const Word &level = words.front();
-    where = level.line;
-    if (level.text.size() > 2)
-        return "the level number \"" + level.text + "\" has more than two digits";
-    entry.level = static_cast<unsigned>(std::stoul(level.text));
+    const EntryWords w(text, words);
+    const std::string_view level = w[0];
+    where = words.front().line;
+    if (level.size() > 2) return "the level number \"" + std::string(level) + "\" has more than two digits";
+    // One or two digits, perhaps followed by the period: read up to it.
+    unsigned number = 0;
+    std::from_chars(level.data(), level.data() + level.size(), number);
+    entry.level = number;
     // An entry may go without a data-name, as an item without id and name
     // is written ("02  PIC X(1)." or "02  ."): the compiler takes it for a
     // FILLER. A word that names a clause is read as one when the entry
     // reads no other way; else it is the data-name ("02  PIC PIC X.").
-    if (words.size() < 2) return {};
+    if (w.size() < 2) return {};
     const RecordEntry bare = entry;
-    const Word &name = words[1];
-    entry.name = name.text;
+    const Word &name = w.word(1);
+    entry.name = w[1];
     entry.name_column = name.column;
     entry.name_continued = name.continued;
-    std::string problem = read_clauses(words, 2, entry, where);
-    if (problem.empty() || !is_clause_word(name.text)) return problem;
+    std::string problem = read_clauses(w, 2, entry, where);
+    if (problem.empty() || !is_clause_word(w[1])) return problem;
     RecordEntry nameless = bare;
     std::size_t nameless_where = where;
-    if (!read_clauses(words, 1, nameless, nameless_where).empty()) return problem;
-    entry = std::move(nameless);
+    if (!read_clauses(w, 1, nameless, nameless_where).empty()) return problem;
+    entry = nameless;
     return {};
 }
 
 }  // namespace
+
+std::string_view EntryText::keep(std::string_view text) {
+    if (text.empty()) return {};
+    if (room_ - used_ < text.size()) {
+        // A text longer than a block (a data-name continued over many
+        // lines) gets a block of its own size.
+        room_ = std::max(block_bytes, text.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(room_));
+        used_ = 0;
+    }
+    char *kept = blocks_.back().get() + used_;
+    std::memcpy(kept, text.data(), text.size());
+    used_ += text.size();
+    return {kept, text.size()};
+}
 
 WrittenRecordReader::WrittenRecordReader(LineMode mode) : mode_(mode) {}
 
@@ -151,16 +176,28 @@ bool WrittenRecordReader::finish_entry() {
     entry.last_line = entry_words_.back().line;
     entry.line_mode = mode_;
     std::size_t where = 0;
-    std::string problem = read_entry(entry_words_, entry, where);
+    std::string problem = read_entry(entry_text_, entry_words_, entry, where);
     if (!problem.empty()) return fail(where, std::move(problem));
+    // The texts move from the entry's words, which the next entry reuses,
+    // to the record's text.
+    entry.name = record_.text.keep(entry.name);
+    entry.picture = record_.text.keep(entry.picture);
+    entry.usage = record_.text.keep(entry.usage);
     if (blocks_.empty() || blocks_.back().size() == block_entries) {
         blocks_.emplace_back();
         blocks_.back().reserve(block_entries);
     }
-    blocks_.back().push_back(std::move(entry));
+    blocks_.back().push_back(entry);
     ++entry_count_;
     entry_words_.clear();
+    entry_text_.clear();
     return true;
+}
+
+void WrittenRecordReader::add_word(std::string_view text, std::size_t line, unsigned column) {
+    entry_words_.push_back({entry_text_.size(), text.size(),
+                            line, column, false});
+    entry_text_ += text;
 }
 
 bool WrittenRecordReader::add_line(std::string_view line) {
@@ -182,28 +219,32 @@ bool WrittenRecordReader::add_line(std::string_view line) {
     if (indicator != ' ' && indicator != '-')
         return fail(line_no, std::string("unexpected indicator '") + indicator + "' in column 7");
 
-    words_of(area, line_no, line_words_);
+    std::size_t at = 0, end = 0;
+    const bool has_text = next_word(area, at, end);
+    const std::string_view first = has_text ? area.substr(at, end - at) : std::string_view();
     if (indicator == '-') {
         // The first word goes on with the data-name, which must be the
-        // last word so far of the entry being read.
-        if (line_words_.empty()) return fail(line_no, "a continuation line without text");
+        // last word so far of the entry being read, so its bytes end the
+        // entry's text.
+        if (!has_text) return fail(line_no, "a continuation line without text");
         if (entry_words_.size() != 2) return fail(line_no, "a continuation line where no data-name goes on");
         Word &name = entry_words_[1];
-        name.text += line_words_.front().text;
+        entry_text_ += first;
+        name.bytes += first.size();
         name.continued = true;
         name.line = line_no;  // the name now ends on this line
-        line_words_.erase(line_words_.begin());
-        for (Word &w : line_words_) entry_words_.push_back(std::move(w));
-        return true;
+    } else {
+        if (!has_text) return true;  // a blank line carries nothing
+        if (is_level_word(first)) {
+            if (!finish_entry()) return false;
+            entry_first_line_ = line_no;
+        } else if (entry_words_.empty()) {
+            return fail(line_no, "text before the first level number");
+        }
+        add_word(first, line_no, static_cast<unsigned>(text_offset + at + 1));
     }
-    if (line_words_.empty()) return true;  // a blank line carries nothing
-    if (is_level_word(line_words_.front().text)) {
-        if (!finish_entry()) return false;
-        entry_first_line_ = line_no;
-    } else if (entry_words_.empty()) {
-        return fail(line_no, "text before the first level number");
-    }
-    for (Word &w : line_words_) entry_words_.push_back(std::move(w));
+    for (at = end; next_word(area, at, end); at = end)
+        add_word(area.substr(at, end - at), line_no, static_cast<unsigned>(text_offset + at + 1));
     return true;
 }
 
@@ -212,7 +253,7 @@ WrittenRecord WrittenRecordReader::finish() {
     finished_ = true;
     record_.entries.reserve(entry_count_);
     for (std::vector<RecordEntry> &block : blocks_) {
-        for (RecordEntry &entry : block) record_.entries.push_back(std::move(entry));
+        record_.entries.insert(record_.entries.end(), block.begin(), block.end());
         std::vector<RecordEntry>().swap(block);
     }
     blocks_.clear();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,20 @@ namespace {
 using travolen::copybook::RecordEntry;
 namespace check = travolen::copybook;
 
+// Entries view their text; the texts of the entries made here are kept for
+// the whole run (a deque never moves what it holds).
+std::string_view kept(std::string text) {
+    static std::deque<std::string> texts;
+    return texts.emplace_back(std::move(text));
+}
+
 // One entry: level, data-name, picture ("-" for none), OCCURS count.
 RecordEntry entry(unsigned level, std::string name, std::string picture = "X", std::uint32_t occurs = 0) {
     RecordEntry e;
     e.level = level;
-    e.name = std::move(name);
+    e.name = kept(std::move(name));
     e.has_picture = picture != "-";
-    if (e.has_picture) e.picture = picture;
+    if (e.has_picture) e.picture = kept(std::move(picture));
     e.occurs = occurs;
     return e;
 }

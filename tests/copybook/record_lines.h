@@ -3,6 +3,8 @@
 #ifndef TRAVOLEN_TESTS_COPYBOOK_RECORD_LINES_H
 #define TRAVOLEN_TESTS_COPYBOOK_RECORD_LINES_H
 
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -25,12 +27,21 @@ inline std::vector<std::string_view> split_lines(std::string_view text) {
     return lines;
 }
 
-// The record read from its lines (each without its newline) in one line mode.
+// The record read from its lines (each without its newline) in one line
+// mode. Each line is handed over in bytes of its own that are overwritten
+// and freed once read, as the command reuses its line buffer: an entry that
+// kept a view of a line shows the overwritten bytes (or, under the address
+// sanitizer, reads freed memory).
 inline travolen::copybook::WrittenRecord parse_written_record(std::span<const std::string_view> lines,
                                                                travolen::copybook::LineMode mode) {
     travolen::copybook::WrittenRecordReader reader(mode);
-    for (std::string_view line : lines)
-        if (!reader.add_line(line)) break;
+    for (std::string_view line : lines) {
+        auto bytes = std::make_unique<char[]>(line.size() + 1);
+        std::memcpy(bytes.get(), line.data(), line.size());
+        const bool read = reader.add_line(std::string_view(bytes.get(), line.size()));
+        std::memset(bytes.get(), '#', line.size());
+        if (!read) break;
+    }
     return reader.finish();
 }
 

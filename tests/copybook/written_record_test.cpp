@@ -187,6 +187,28 @@ TEST(WrittenRecord, LongLinesRunPastColumn72AndContinueTheSameWay) {
     EXPECT_FALSE(parse(lines, LineMode::fixed).ok());
 }
 
+TEST(WrittenRecord, ANameLongerThanATextBlockSurvivesTheRecordsMove) {
+    // 300 continuation lines of 240 bytes: a name of 72,010 bytes, more than
+    // the 64 KiB a block of the record's text holds; the entries after it
+    // keep their own texts, and all of them move with the record.
+    std::vector<Line> lines = {Line().at(8, "01").at(12, "R."), Line().at(12, "02").at(16, "N")};
+    std::string name = "N";
+    for (int i = 0; i < 300; ++i) {
+        const std::string part(240, static_cast<char>('A' + i % 26));
+        lines.push_back(Line().at(7, "-").at(16, part));
+        name += part;
+    }
+    lines.back().at(16 + 240 + 1, "PIC X(2).");
+    lines.push_back(Line().at(12, "02").at(16, "LAST").at(32, "USAGE IS DISPLAY PIC 9(4)."));
+    WrittenRecord read = parse(lines, LineMode::free);
+    WrittenRecord moved = std::move(read);
+    read = WrittenRecord();
+    expect_entries(moved, {{1, "R", nullptr, 0, 1, 1}, {2, name, "X(2)", 0, 2, 302}, {2, "LAST", "9(4)", 0, 303, 303}},
+                   "moved");
+    EXPECT_EQ(moved.entries[2].usage, "DISPLAY");
+    EXPECT_TRUE(moved.entries[1].name_continued);
+}
+
 TEST(WrittenRecord, Faults) {
     struct Case {
         const char *what;

@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,13 +41,37 @@ enum class LineMode {
     free    // long lines of up to 250 bytes
 };
 
-// One data description entry as written.
+// The text the entries of one record view (their data-names, pictures and
+// usage words), kept in blocks that never move: a view stays valid while
+// more text is kept and when the record is moved. Entries of a copy would
+// view the original's text, so it cannot be copied.
+class EntryText {
+public:
+    EntryText() = default;
+    EntryText(EntryText &&) noexcept = default;
+    EntryText &operator=(EntryText &&) noexcept = default;
+    EntryText(const EntryText &) = delete;
+    EntryText &operator=(const EntryText &) = delete;
+
+    // A copy of text held here, as long as this store.
+    std::string_view keep(std::string_view text);
+
+private:
+    static constexpr std::size_t block_bytes = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = 0;  // bytes taken of the last block
+    std::size_t room_ = 0;  // bytes of the last block
+};
+
+// One data description entry as written. The texts are views: into the
+// EntryText of the WrittenRecord the entry belongs to, or, for an entry made
+// by hand, into text its maker keeps for as long as the entry is used.
 struct RecordEntry {
     unsigned level = 0;          // the level number: 1 for the record, 2 and deeper below it
-    std::string name;            // data-name as written, continuation lines joined; "FILLER" too; empty: none
+    std::string_view name;       // data-name as written, continuation lines joined; "FILLER" too; empty: none
     bool has_picture = false;    // a PIC clause is written ("PIC ." gives an empty picture)
-    std::string picture;         // the picture string without "PIC", e.g. "S9(5)V9(2)"
-    std::string usage;           // the usage word if one is written (e.g. "DISPLAY"), else empty
+    std::string_view picture;    // the picture string without "PIC", e.g. "S9(5)V9(2)"
+    std::string_view usage;      // the usage word if one is written (e.g. "DISPLAY"), else empty
     std::uint32_t occurs = 0;    // the OCCURS count; 0: no OCCURS clause
     std::size_t first_line = 0;  // 1-based line of the copybook where the entry begins
     std::size_t last_line = 0;   // 1-based line where it ends (the line of its period)
@@ -59,11 +84,13 @@ struct RecordEntry {
 };
 
 // The entries in the order written, or where and why the lines could not be
-// read. On a fault `entries` holds those read before it.
+// read. On a fault `entries` holds those read before it. Moved, never copied
+// (the entries view `text`).
 struct WrittenRecord {
     std::vector<RecordEntry> entries;
     std::size_t error_line = 0;  // 1-based line of the fault; 0 when all lines were read
     std::string error;           // what is wrong there; empty when all lines were read
+    EntryText text;              // the text the entries view
 
     bool ok() const { return error.empty(); }
 };
@@ -80,27 +107,31 @@ struct WrittenRecord {
 // count, an entry without its closing period.
 class WrittenRecordReader {
 public:
-    // A word of an entry and where it stands.
-    struct Word {
-        std::string text;
-        std::size_t line = 0;    // 1-based
-        unsigned column = 0;     // 1-based, of its first byte
-        bool continued = false;  // a continuation line went on with it
-    };
-
     explicit WrittenRecordReader(LineMode mode);
-    // Reads the next line (without its newline). False once a fault is
-    // found; later lines are then not read.
+    // Reads the next line (without its newline); nothing of it is kept
+    // once this returns. False once a fault is found; later lines are then
+    // not read.
     bool add_line(std::string_view line);
     // Ends the record (its last entry is read now) and hands it over.
     WrittenRecord finish();
 
+    // A word of the entry being read: its bytes in the entry's text, and
+    // where it stands.
+    struct Word {
+        std::size_t at = 0;        // first byte in entry_text_
+        std::size_t bytes = 0;     // its length
+        std::size_t line = 0;      // 1-based
+        unsigned column = 0;       // 1-based, of its first byte
+        bool continued = false;    // a continuation line went on with it
+    };
+
 private:
     bool fail(std::size_t line, std::string message);
     bool finish_entry();
+    void add_word(std::string_view text, std::size_t line, unsigned column);
 
     LineMode mode_;
-    WrittenRecord record_;  // the fault, and the entries once finished
+    WrittenRecord record_;  // the fault, the text of the entries, and the entries once finished
     // The entries as they are read, in blocks of a fixed size: they grow
     // without moving what they hold, and each block is handed back as
     // finish() moves its entries into one vector of the exact size, so that
@@ -109,8 +140,11 @@ private:
     static constexpr std::size_t block_entries = 4096;
     std::vector<std::vector<RecordEntry>> blocks_;
     std::size_t entry_count_ = 0;
-    std::vector<Word> entry_words_;  // the words of the entry being read
-    std::vector<Word> line_words_;   // the words of the line being read
+    // The entry being read: the bytes of its words one after another (a
+    // line is gone once read, and the entry may go on over further lines),
+    // and the words in it. Both keep their room from entry to entry.
+    std::string entry_text_;
+    std::vector<Word> entry_words_;
     std::size_t entry_first_line_ = 0;
     std::size_t lines_read_ = 0;
     bool finished_ = false;
