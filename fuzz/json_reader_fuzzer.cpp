@@ -33,10 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     pelkarin::read_outcome outcome = pelkarin::read_form_text(text, "fuzz.json", code_set, form);
     if (!is_read_result(outcome.result)) broken("a result outside the reader's list", outcome.result);
     if (outcome.result != pelkarin::result::ok) {
-        // A refusal says where: "fuzz.json:LINE:COLUMN: what".
-        if (outcome.message.rfind("fuzz.json:", 0) != 0) broken("a refusal whose message does not name the file");
-        // The command shows it as one line.
-        if (outcome.message.find('\n') != std::string::npos) broken("a refusal message of more than one line");
+        // A refusal tells each fault on a line of its own, which says where:
+        // "fuzz.json:LINE:COLUMN: what"; 20 faults at most, and a line that
+        // says more follow.
+        std::size_t lines = 0;
+        for (std::size_t at = 0; at <= outcome.message.size(); ++lines) {
+            std::size_t end = outcome.message.find('\n', at);
+            if (end == std::string::npos) end = outcome.message.size();
+            if (outcome.message.compare(at, 10, "fuzz.json:") != 0) broken("a fault whose line does not name the file");
+            at = end + 1;
+        }
+        if (lines > 21) broken("more faults told than the limit", lines);
         return 0;
     }
     const std::size_t room = code_set == 4 ? pelkarin::name_store_capacity : pelkarin::name_buffer_capacity;

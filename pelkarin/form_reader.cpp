@@ -7,6 +7,7 @@
 #include <span>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "form_file.h"
 #include "json_events.h"
@@ -148,7 +149,7 @@ struct item_scratch {
     item_fields info;
     name_value name;  // "name"
     const class_code *cls = &classes[0];
-    std::size_t length_at = 0, field_len_at = 0;
+    std::size_t length_at = 0, field_len_at = 0, decimals_at = 0;
 };
 
 // Stores a checked number in a field of the item's record.
@@ -182,7 +183,12 @@ constexpr item_rule item_keys[] = {
          f.field_len_at = value.offset;
      },
      &item_key_places::field_len},
-    {"decimals", {value_kind::number, 0, 255}, store_info<&item_fields::decimals>, &item_key_places::decimals},
+    {"decimals", {value_kind::number, 0, 255},
+     [](item_scratch &f, const json_value &value, std::int64_t n) {
+         f.info.decimals = static_cast<std::uint8_t>(n);
+         f.decimals_at = value.offset;
+     },
+     &item_key_places::decimals},
     {"signed", {value_kind::flag}, [](item_scratch &f, const json_value &, std::int64_t on) { f.info.is_signed = on != 0; }},
     {"occurs", {value_kind::number, 0, 65535}, store_info<&item_fields::occurs_count>, &item_key_places::occurs},
     {"position", {value_kind::number, 0, 65535}, store_info<&item_fields::position>},
@@ -199,6 +205,7 @@ constexpr std::uint32_t level_given = 1u << item_key_index("level");
 constexpr std::uint32_t length_given = 1u << item_key_index("length");
 constexpr std::uint32_t field_len_given = 1u << item_key_index("field_len");
 constexpr std::uint32_t type_given = 1u << item_key_index("type");
+constexpr std::uint32_t decimals_given = 1u << item_key_index("decimals");
 static_assert(std::size(item_keys) <= 32 && std::size(form_keys) <= 32, "a bit for each key");
 
 // The rule of a key, or none.
@@ -252,22 +259,67 @@ std::string quoted(std::string_view key) {
     return text;
 }
 
-// The first fault of one kind: its result, where it stands, the item it
-// belongs to (0: the form) and what is wrong. Its text is built only once
-// it is found, and only the first of each kind is kept.
+// One fault of the form: its result, where it stands, the item it belongs
+// to (0: the form) and what is wrong.
 struct fault {
     std::int16_t result = 0;
     std::size_t offset = 0;
     int item = 0;
     std::string what;
-    explicit operator bool() const { return result != 0; }
 };
 
+// Faults told in one reading, as compilers stop after so many errors; a few
+// more are kept, so that those found late at an earlier place (a key missing
+// from the form) still come in the order of the file.
+constexpr std::size_t faults_told = 20;
+constexpr std::size_t faults_kept = 64;
+
+// The differences between two words: letters added, dropped or changed, and
+// two letters swapped; a letter in the other case counts as none.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    constexpr std::size_t longest = 32;
+    if (a.size() > longest || b.size() > longest) return longest;
+    std::size_t before[longest + 1], row[longest + 1], next[longest + 1];
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    std::fill(std::begin(before), std::end(before), 0);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        next[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t cost = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+            next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + cost});
+            if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
+                next[j] = std::min(next[j], before[j - 2] + 1);
+        }
+        std::copy(row, row + b.size() + 1, before);
+        std::copy(next, next + b.size() + 1, row);
+    }
+    return row[b.size()];
+}
+
+// "; did you mean "X"?" for the choice nearest to a word that is none of
+// them, when one is near enough to be what was meant (a third of its
+// letters differ at most, and at least one may); else "".
+template <typename Choices, typename Word>
+std::string did_you_mean(std::string_view given, const Choices &choices, Word word_of) {
+    std::string_view best;
+    std::size_t best_distance = std::max<std::size_t>(1, given.size() / 3) + 1;
+    for (const auto &choice : choices) {
+        std::string_view w = word_of(choice);
+        std::size_t d = edit_distance(given, w);
+        if (d < best_distance) {
+            best = w;
+            best_distance = d;
+        }
+    }
+    return best.empty() ? std::string() : "; did you mean " + quoted(best) + "?";
+}
+
 // Reads the form from the parser's events as they come. The text is read
-// once; nothing of it is kept but the form. Faults are reported as a reader
-// of the whole text would, which checks the form's keys before its items:
-// a fault of the JSON text first, then the first of the form's keys (in the
-// order of the file), then the first of the items.
+// once; nothing of it is kept but the form. Every fault is told, in the
+// order of the file, up to faults_told: those of the form's keys and of
+// every item, and where the text is no JSON, the faults before that place
+// and the place.
 //
 // Names and lengths of items depend on "name_format" and "mode2", which
 // may follow "items" in the file; items are read with the values known
@@ -284,14 +336,23 @@ public:
         json_outcome parsed = read_json(text_, *this, max_nesting);
         stopped_ = parsed.stop != json_stop::none;
         if (stopped_) {
+            // The faults before the place where the text could be read no
+            // further, and that place.
             json_fault f = describe_stop(text_, parsed, max_nesting);
             const bool no_form = parsed.stop == json_stop::too_deep || parsed.stop == json_stop::too_long;
             std::int16_t result = no_form ? result::form_refused : result::invalid_json;
-            return outcome_of(fault{result, f.offset, 0, std::move(f.what)});
+            // Text nested or long beyond any form is no form at all: that
+            // alone is told. The result is the stop's: the text is no JSON.
+            if (no_form) faults_.clear();
+            std::erase_if(faults_, [&](const fault &earlier) { return earlier.offset > f.offset; });
+            if (faults_.size() == faults_kept) faults_.pop_back();
+            faults_.push_back(fault{result, f.offset, 0, std::move(f.what)});
+            read_outcome outcome = outcome_of_faults();
+            outcome.result = result;
+            return outcome;
         }
-        if (form_fault_) return outcome_of(form_fault_);
-        if (item_fault_) return outcome_of(item_fault_);
-        return {};
+        if (faults_.empty()) return {};
+        return outcome_of_faults();
     }
 
     // Set before a second reading: the values that items depend on.
@@ -301,7 +362,7 @@ public:
     }
     // Whether the items were read with other values than the form ends with.
     bool items_read_early() const {
-        return items_started_ && !stopped_ && !form_fault_ && (items_layout_ != fields_.layout || items_mode2_ != fields_.mode2);
+        return items_started_ && !stopped_ && (items_layout_ != fields_.layout || items_mode2_ != fields_.mode2);
     }
     std::uint8_t layout() const { return fields_.layout; }
     bool mode2() const { return fields_.mode2; }
@@ -351,21 +412,36 @@ private:
         if (is_container(v)) skip_ = 1;
     }
 
-    read_outcome outcome_of(const fault &f) const {
+    std::string line_of(const fault &f) const {
         pelkarin_place at = place_in(text_, f.offset);
+        return std::string(file_) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+               (f.item > 0 ? "item " + std::to_string(f.item) + ": " : std::string()) + f.what;
+    }
+    // Every fault in the order of the file, one line each, up to
+    // faults_told; the result is the first fault's.
+    read_outcome outcome_of_faults() {
+        std::stable_sort(faults_.begin(), faults_.end(),
+                         [](const fault &a, const fault &b) { return a.offset < b.offset; });
         read_outcome outcome;
-        outcome.result = f.result;
-        outcome.message = std::string(file_) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
-                          ": " + (f.item > 0 ? "item " + std::to_string(f.item) + ": " : std::string()) + f.what;
+        outcome.result = faults_.front().result;
+        std::size_t told = std::min(faults_.size(), faults_told);
+        for (std::size_t i = 0; i < told; ++i) outcome.message += (i > 0 ? "\n" : "") + line_of(faults_[i]);
+        if (faults_.size() > told) {
+            fault more{faults_[told].result, faults_[told].offset, 0,
+                       "more faults follow; reading stopped after the first " + std::to_string(faults_told)};
+            outcome.message += "\n" + line_of(more);
+        }
         return outcome;
     }
-    // Keeps the form's first fault (returns false, for the caller to stop).
+    // Keeps a fault of the form or of the item being read; returns false,
+    // for the caller to leave what depends on the faulty value.
     bool form_refuses(std::int16_t result, std::size_t offset, std::string what) {
-        if (!form_fault_) form_fault_ = fault{result, offset, 0, std::move(what)};
+        ++form_faults_;
+        if (faults_.size() < faults_kept) faults_.push_back(fault{result, offset, 0, std::move(what)});
         return false;
     }
     bool item_refuses(std::int16_t result, std::size_t offset, std::string what) {
-        if (!item_fault_) item_fault_ = fault{result, offset, item_number_, std::move(what)};
+        if (faults_.size() < faults_kept) faults_.push_back(fault{result, offset, item_number_, std::move(what)});
         return false;
     }
 
@@ -382,14 +458,15 @@ private:
 
     void form_key(std::string_view key, std::size_t offset) {
         pending_ = no_key;
-        if (form_fault_) return;
         std::optional<std::size_t> rule = rule_of(form_keys, key);
         if (rule && (form_given_ & (1u << *rule))) {
             form_refuses(result::form_refused, offset, quoted(key) + " is given twice");
             return;
         }
         if (!rule) {
-            form_refuses(result::form_refused, offset, "unknown key " + quoted(key));
+            form_refuses(result::form_refused, offset,
+                         "unknown key " + quoted(key) +
+                             did_you_mean(key, form_keys, [](const form_rule &r) { return r.key; }));
             return;
         }
         form_given_ |= 1u << *rule;
@@ -412,11 +489,11 @@ private:
     }
 
     void form_end() {
-        if (form_fault_) return;
         if (!(form_given_ & (1u << items_key))) {
             form_refuses(result::not_a_form, root_offset_, "a form definition needs \"items\"");
             return;
         }
+        if (form_faults_ > 0) return;
         form_header &header = form_->header;
         header.attr_flags =
             static_cast<std::uint8_t>((fields_.form_flag ? HEADER_FORM_FLAG : 0) |
@@ -435,8 +512,7 @@ private:
 
     void item_begin(const json_value &v) {
         ++item_number_;
-        // Once a fault has been found, no item after it is read.
-        if (form_fault_ || item_fault_) return skip(v);
+        // Items after a fault are read too, for their own faults.
         if (v.kind != json_kind::object) {
             item_refuses(result::form_refused, v.offset, "an item must be a JSON object");
             return skip(v);
@@ -453,16 +529,19 @@ private:
         places_.item = cursor_.place_of(v.offset);
     }
 
+    // A refused key marks its item, whose whole-item rules are then not
+    // applied; its other keys are still checked.
     void item_key(std::string_view key, std::size_t offset) {
         pending_ = no_key;
-        if (item_failed_) return;
         std::optional<std::size_t> rule = rule_of(item_keys, key);
         if (rule && (item_given_ & (1u << *rule))) {
             item_failed_ = !item_refuses(result::form_refused, offset, quoted(key) + " is given twice");
             return;
         }
         if (!rule) {
-            item_failed_ = !item_refuses(result::form_refused, offset, "unknown key " + quoted(key));
+            item_failed_ = !item_refuses(result::form_refused, offset,
+                                         "unknown key " + quoted(key) +
+                                             did_you_mean(key, item_keys, [](const item_rule &r) { return r.key; }));
             return;
         }
         item_given_ |= 1u << *rule;
@@ -525,6 +604,15 @@ private:
             return item_refuses(result::form_refused, item_.length_at,
                                 "\"length\" of a national item counts two bytes a character, so it must be even");
         }
+        // Decimals are counted in a numeric item's length: more of them than
+        // digits would write a picture of another length than the item's.
+        if (info.data_class == classes[1].data_class && (item_given_ & decimals_given) &&
+            info.decimals > info.data_len) {
+            return item_refuses(result::form_refused, item_.decimals_at,
+                                "\"decimals\" is " + std::to_string(info.decimals) + ", more than the " +
+                                    std::to_string(info.data_len) + " digits of \"length\", which count the "
+                                    "decimals too");
+        }
         if (!fields_.mode2 || !(item_given_ & field_len_given)) return true;
         if (info.field_len == 0) {
             return item_refuses(result::form_refused, item_.field_len_at,
@@ -579,7 +667,10 @@ private:
                     }
                 }
             }
-            return refuse(" must be " + alternatives(check.words, quoted));
+            return refuse(" must be " + alternatives(check.words, quoted) +
+                          (v.kind == json_kind::string
+                               ? did_you_mean(v.text, check.words, [](std::string_view w) { return w; })
+                               : std::string()));
         case value_kind::text:
             if (v.kind != json_kind::string) return refuse(" must be a string");
             return true;
@@ -650,10 +741,11 @@ private:
     item_key_places places_{};
     std::size_t item_offset_ = 0;
     std::uint32_t item_given_ = 0;
-    bool item_failed_ = false;  // a key of this item was refused: the rest of it is not read
+    bool item_failed_ = false;  // a key of this item was refused: its whole-item rules are not applied
 
-    fault form_fault_;
-    fault item_fault_;
+    std::vector<fault> faults_;    // in the order found, at most faults_kept
+    std::size_t form_faults_ = 0;  // of the form's own keys: no header is built
+
 };
 
 }  // namespace

@@ -9,8 +9,11 @@
  *     order.json:12:9: item 3: "level" must be 1 to 255
  *
  * (file, line and column from 1 where the faulty value or key stands, columns
- * counted in characters, then what is wrong). A program that got a failure
- * from frreccr while opening a form can show it to its user.
+ * counted in characters, then what is wrong). A form with several faults
+ * has them all, one a line in the order of the file (lines joined by "\n",
+ * each beginning with the file's name), up to 20; a 21st line then says
+ * that more follow. A program that got a failure from frreccr while opening
+ * a form can show it to its user.
  */
 #ifndef PELKARIN_H
 #define PELKARIN_H

@@ -24,25 +24,15 @@ std::string item_subject(const pelkarin_item_places &item) {
 
 }  // namespace
 
-std::string failure_line(std::string_view form_file, int detail, const NamedForm *named) {
-    std::string said = pelkarin_last_error();
-    if (named != nullptr) said = named->mention(said, std::string(form_file));
-    // The services quote the file as given; form_file shows it on one line.
-    said = one_line(said);
-    const pelkarin_item_places &item = *pelkarin_last_item();
-    if (detail == RECCR_BAD_LEVEL && item.number > 0) {
-        // The record library maps each item's level to a level number; this
-        // item's level cannot be mapped.
-        return check::place_prefix(form_file, item.level.line > 0 ? item.level : item.item) + "error: " +
-               item_subject(item) +
-               ": its \"level\" cannot be placed: it is above 48, or it returns to a level that no item before "
-               "it on the way down has (in retrieval mode 2, was its group passed over?)" +
-               detail_suffix(detail);
-    }
+namespace {
+
+// One fault of the services' text as an error line: "FILE:LINE:COLUMN:
+// error: what (detail ...)".
+std::string error_line(std::string_view form_file, std::string_view said, int detail) {
     // The services' messages begin "FILE:LINE:COLUMN: " with the file as given.
     std::string head = std::string(form_file) + ":";
     if (said.starts_with(head)) {
-        std::string_view rest = std::string_view(said).substr(head.size());
+        std::string_view rest = said.substr(head.size());
         std::size_t line_end = rest.find(':');
         std::size_t column_end = line_end == std::string_view::npos ? line_end : rest.find(": ", line_end + 1);
         bool placed = column_end != std::string_view::npos && line_end > 0 &&
@@ -56,8 +46,40 @@ std::string failure_line(std::string_view form_file, int detail, const NamedForm
         if (rest.starts_with(" ")) rest.remove_prefix(1);
         return head + " error: " + std::string(rest) + detail_suffix(detail);
     }
-    if (!said.empty()) return head + " error: " + said + detail_suffix(detail);
+    if (!said.empty()) return head + " error: " + std::string(said) + detail_suffix(detail);
     return head + " error: " + detail_meaning(detail) + " (detail " + std::to_string(detail) + ")";
+}
+
+}  // namespace
+
+std::string failure_line(std::string_view form_file, int detail, const NamedForm *named) {
+    std::string said = pelkarin_last_error();
+    if (named != nullptr) said = named->mention(said, std::string(form_file));
+    const pelkarin_item_places &item = *pelkarin_last_item();
+    if (detail == RECCR_BAD_LEVEL && item.number > 0) {
+        // The record library maps each item's level to a level number; this
+        // item's level cannot be mapped.
+        return check::place_prefix(form_file, item.level.line > 0 ? item.level : item.item) + "error: " +
+               item_subject(item) +
+               ": its \"level\" cannot be placed: it is above 48, or it returns to a level that no item before "
+               "it on the way down has (in retrieval mode 2, was its group passed over?)" +
+               detail_suffix(detail);
+    }
+    // The services tell every fault of a form, one a line, each beginning
+    // with the file: a newline before the file's name starts the next (a
+    // newline inside the file's name does not). Each is shown on one line.
+    const std::string next = "\n" + std::string(form_file) + ":";
+    std::string lines;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = said.find(next, start);
+        std::string_view one = std::string_view(said).substr(start, end == std::string::npos ? end : end - start);
+        lines += error_line(form_file, one_line(std::string(one)), detail);
+        if (end == std::string::npos) break;
+        lines += '\n';
+        start = end + 1;
+    }
+    return lines;
 }
 
 std::string prefix_kind_line(std::string_view form_file, bool prefix_national, bool record_entry, bool strict) {

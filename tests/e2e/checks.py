@@ -16,7 +16,8 @@ def case(o):
     --workdir DIR --exit N --scratch DIR, and optionally --expected FILE,
     --out 1 (the command gets "-o SCRATCH/record.cpy"), --old TEXT (written
     there before the run), --stderr PATTERN, --stderr-empty 1,
-    --stdout PATTERN; the command's arguments follow "--".
+    --stdout PATTERN, --lines N (a failure's lines on standard error, one a
+    fault; 1 unless given); the command's arguments follow "--".
 
     With --out, on success the output file must equal EXPECTED and standard
     output must be empty; on failure the file must be absent (or still hold
@@ -57,8 +58,9 @@ def case(o):
     if expect_exit != 0 and not stderr.endswith(b"\n"):
         failures.append("standard error does not end its message with a newline")
     lines = stderr.count(b"\n")
-    if expect_exit == 1 and lines != 1:
-        failures.append(f"standard error holds {lines} lines, expected one")
+    expect_lines = int(o.one("lines", "1"))
+    if expect_exit == 1 and lines != expect_lines:
+        failures.append(f"standard error holds {lines} lines, expected {expect_lines}")
 
     def compare_bytes(actual, what):
         if not same_bytes(actual, expected):

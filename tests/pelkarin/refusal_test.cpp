@@ -214,7 +214,9 @@ TEST(FormRefusal, InvalidJsonSaysWhatWasWritten) {
          "f.json:2:14: invalid JSON: a trailing comma: no key follows this ',' before '}'"},
         {"{\"items\": []\n \"flag\": true}",
          "f.json:2:2: invalid JSON: a missing comma: a ',' must come between two members of an object"},
+        // Item 1, read whole before the comma is missed, has its own fault.
         {R"({"items": [{"level": 1} {"level": 2}]})",
+         "f.json:1:12: item 1: \"length\" is missing: an item that is not a group needs a length\n"
          "f.json:1:25: invalid JSON: a missing comma: a ',' must come between two values of an array"},
         {R"({items: []})", R"(f.json:1:2: invalid JSON: a key without quotes: a key is written in double quotes ("..."))"},
         {R"({'items': []})",
@@ -310,19 +312,25 @@ TEST(FormRefusal, StringsLongerThanAnyFormHoldsAreRefusedWhereTheyBegin) {
 // form's keys, then one of its items, wherever each stands in the file.
 // Items are read with the "name_format" and "mode2" that the form ends with,
 // even when these follow "items".
-TEST(FormRefusal, TheFaultToldFirstAndKeysAfterTheItems) {
+// Every fault of a form in one reading, in the order of the file: the
+// form's keys and the items' alike, and before a syntax error the faults
+// found up to it.
+TEST(FormRefusal, EveryFaultInTheOrderOfTheFile) {
     const refusal rows[] = {
         {R"({"items": [{"level": 300}], "flag": true,})", result::invalid_json,
+         "f.json:1:22: item 1: \"level\" must be 1 to 255\n"
          "f.json:1:41: invalid JSON: a trailing comma: no key follows this ',' before '}'"},
-        {R"({"items": [{"level": 300}], "colour": 1})", result::form_refused, R"(f.json:1:29: unknown key "colour")"},
+        {R"({"items": [{"level": 300}], "colour": 1})", result::form_refused,
+         "f.json:1:22: item 1: \"level\" must be 1 to 255\nf.json:1:29: unknown key \"colour\""},
         {R"({"items": [{"level": 300}], "record": "A B"})", result::form_refused,
-         R"(f.json:1:39: "record" must not contain spaces or control characters)"},
+         "f.json:1:22: item 1: \"level\" must be 1 to 255\n"
+         "f.json:1:39: \"record\" must not contain spaces or control characters"},
         {R"({"items": [{"level": 1, "length": 1, "name": "AB"}], "name_format": "national"})", result::form_refused,
          R"(f.json:1:46: item 1: "name" is single-byte text, but name_format "national" carries national names only)"},
         {R"({"items": [{"level": 1, "length": 4, "field_len": 0}], "mode2": true})", result::form_refused,
          R"(f.json:1:51: item 1: "field_len" must be 1 to 65535 for an item that is not a group)"},
         {R"({"items": [{"level": 1, "length": 1}, {"level": 300}, {"colour": 1}]})", result::form_refused,
-         R"(f.json:1:49: item 2: "level" must be 1 to 255)"},
+         "f.json:1:49: item 2: \"level\" must be 1 to 255\nf.json:1:56: item 3: unknown key \"colour\""},
     };
     for (const refusal &r : rows) expect_refused(r);
 
@@ -336,6 +344,65 @@ TEST(FormRefusal, TheFaultToldFirstAndKeysAfterTheItems) {
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(&form.names[item.name_at]), item.name_size),
               std::string("AB\0", 3));
     EXPECT_EQ(form.header.name_format, 0x80);
+}
+
+// A key or word that is none of those known, but near one, names it; one
+// too far from any names none.
+TEST(FormRefusal, DidYouMeanTheNearestKeyOrWord) {
+    const refusal rows[] = {
+        {R"({"items": [], "recrd": "R"})", result::form_refused, R"(f.json:1:15: unknown key "recrd"; did you mean "record"?)"},
+        {R"({"items": [], "Attributes": 3})", result::form_refused,
+         R"(f.json:1:15: unknown key "Attributes"; did you mean "attributes"?)"},
+        {R"({"items": [], "natinoal_names": true})", result::form_refused,
+         R"(f.json:1:15: unknown key "natinoal_names"; did you mean "national_names"?)"},
+        {R"({"items": [{"level": 1, "clas": "numeric", "length": 2}]})", result::form_refused,
+         R"(f.json:1:25: item 1: unknown key "clas"; did you mean "class"?)"},
+        {R"({"items": [{"level": 1, "lenght": 2}]})", result::form_refused,
+         R"(f.json:1:25: item 1: unknown key "lenght"; did you mean "length"?)"},
+        {R"({"items": [{"level": 1, "colour": 2}]})", result::form_refused, R"(f.json:1:25: item 1: unknown key "colour")"},
+        {R"({"items": [{"level": 1, "class": "numerc", "length": 2}]})", result::form_refused,
+         R"(f.json:1:34: item 1: "class" must be "alphanumeric", "numeric", "national", "group" or "filler"; did you mean "numeric"?)"},
+        {R"({"items": [{"level": 1, "class": "Group"}]})", result::form_refused,
+         R"(f.json:1:34: item 1: "class" must be "alphanumeric", "numeric", "national", "group" or "filler"; did you mean "group"?)"},
+        {R"({"items": [{"level": 1, "class": "text", "length": 2}]})", result::form_refused,
+         R"(f.json:1:34: item 1: "class" must be "alphanumeric", "numeric", "national", "group" or "filler")"},
+        {R"({"items": [], "name_format": "couted"})", result::form_refused,
+         R"(f.json:1:30: "name_format" must be "national", "single-byte" or "counted"; did you mean "counted"?)"},
+    };
+    for (const refusal &r : rows) expect_refused(r);
+}
+
+// Decimals are counted in a numeric item's length: more of them is refused
+// at "decimals"; as many is a number of decimals only (PIC V9(n)).
+TEST(FormRefusal, DecimalsBeyondTheLength) {
+    const refusal rows[] = {
+        {R"({"items": [{"level": 1, "class": "numeric", "length": 5, "decimals": 6}]})", result::form_refused,
+         R"(f.json:1:70: item 1: "decimals" is 6, more than the 5 digits of "length", which count the decimals too)"},
+        {R"({"items": [{"level": 1, "class": "numeric", "decimals": 2, "length": 1}]})", result::form_refused,
+         R"(f.json:1:57: item 1: "decimals" is 2, more than the 1 digits of "length", which count the decimals too)"},
+    };
+    for (const refusal &r : rows) expect_refused(r);
+    pelkarin::form_definition form;
+    EXPECT_EQ(pelkarin::read_form_text(R"({"items": [{"level": 1, "class": "numeric", "length": 5, "decimals": 5}]})",
+                                       "f.json", 5, form)
+                  .result,
+              result::ok);
+}
+
+// Past the first 20 faults reading stops, and the message says so at the
+// 21st.
+TEST(FormRefusal, FaultsAreToldUpToALimit) {
+    std::string json = R"({"items": [)";
+    for (int i = 0; i < 25; ++i) json += std::string(i ? ",\n" : "\n") + R"({"level": 0})";
+    json += "]}";
+    pelkarin::form_definition form;
+    pelkarin::read_outcome got = pelkarin::read_form_text(json, "f.json", 5, form);
+    EXPECT_EQ(got.result, result::form_refused);
+    std::string expected;
+    for (int i = 1; i <= 20; ++i)
+        expected += "f.json:" + std::to_string(i + 1) + ":11: item " + std::to_string(i) + ": \"level\" must be 1 to 255\n";
+    expected += "f.json:22:11: more faults follow; reading stopped after the first 20";
+    EXPECT_EQ(got.message, expected);
 }
 
 // Through the service itself: the result reaches the record library and the
