@@ -105,6 +105,7 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         if (o.have_prefix) request.prefix = prefix;
         request.prefix_after = o.prefix_after;
         request.attribute_names = o.attribute_names;
+        request.type8_alphanumeric = o.type8_alphanumeric;
         request.strict = o.strict;
         warnings += check::check_written_record(result.written, sources, request, result.messages);
     }

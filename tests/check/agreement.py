@@ -139,7 +139,9 @@ def run_command(args, form, options, dialect, folder, record_name):
     env = dict(os.environ, LC_ALL="C.UTF-8")
     r = subprocess.run(cmd, cwd=folder, capture_output=True, env=env)
     lines = r.stderr.decode(encoding_of(options), "replace").splitlines()
-    findings = [line for line in lines if ": warning: " in line and "(detail -8" not in line]
+    # Keys without effect are findings of the form, not of the copybook.
+    findings = [line for line in lines
+                if ": warning: " in line and "(detail -8" not in line and "has no effect on" not in line]
     return r.returncode, findings, lines
 
 

@@ -27,6 +27,7 @@ std::size_t check_written_record(const copybook::WrittenRecord &record, const en
     context.prefix = request.prefix;
     context.prefix_after = request.prefix_after;
     context.attribute_names = request.attribute_names;
+    context.type8_alphanumeric = request.type8_alphanumeric;
     context.form = pelkarin_last_form();
     context.sources = &sources;
     context.entries = record.entries;
@@ -34,7 +35,9 @@ std::size_t check_written_record(const copybook::WrittenRecord &record, const en
     // one is escaped, so that each finding stays one line.
     for (const std::string &line : diagnostic_lines(found, context, severity))
         messages += one_line(line, Escape::nothing_more) + "\n";
-    return found.size();
+    std::vector<std::string> unused = unused_key_lines(context, severity);
+    for (const std::string &line : unused) messages += line + "\n";
+    return found.size() + unused.size();
 }
 
 }  // namespace travolen::cli::check

@@ -24,6 +24,7 @@ struct check_request {
     std::string_view prefix;  // the prefix as written (in the encoding of code_set); empty: none
     bool prefix_after = false;     // --prefix-after
     bool attribute_names = false;  // --attribute-names
+    bool type8_alphanumeric = false;  // --type8-alphanumeric
     bool strict = false;      // copybook::findings are told as errors
 };
 

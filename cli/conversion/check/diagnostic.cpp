@@ -172,6 +172,44 @@ const copybook::RecordEntry *item_entry(std::size_t entry, const report_context 
 
 }  // namespace
 
+std::vector<std::string> unused_key_lines(const report_context &context, std::string_view severity) {
+    std::vector<std::string> lines;
+    const std::vector<pelkarin_item_places> &items = context.sources->items();
+    if (items.empty()) return lines;
+    // The last entry of each item is its own (attribute entries and
+    // wrappers come before it; a split national item ends with its FILLER).
+    std::vector<std::size_t> own;
+    for (std::size_t i = 1; i < context.entries.size(); ++i) {
+        std::int32_t number = context.sources->item_of_line(context.entries[i].first_line);
+        if (number <= 0) continue;
+        if (own.size() <= static_cast<std::size_t>(number)) own.resize(static_cast<std::size_t>(number) + 1, 0);
+        own[static_cast<std::size_t>(number)] = i;
+    }
+    for (const pelkarin_item_places &item : items) {
+        std::size_t number = static_cast<std::size_t>(item.number);
+        if (number >= own.size() || own[number] == 0) continue;
+        const copybook::RecordEntry &e = context.entries[own[number]];
+        std::string_view id = id_of(item);
+        std::string subject =
+            "item " + std::to_string(item.number) + (id.empty() ? std::string() : " (id " + copybook::quoted(id) + ")");
+        // With --type8-alphanumeric a numeric item may be written PIC X: the
+        // option, not the key, leaves its decimals unused.
+        bool no_number = e.is_group() || e.picture.find('N') != std::string::npos ||
+                         (e.picture.find('X') != std::string::npos && !context.type8_alphanumeric);
+        if (given(item.decimals) && no_number) {
+            lines.push_back(place_prefix(context.form_file, item.decimals) + std::string(severity) + ": " + subject +
+                            ": \"decimals\" has no effect on " +
+                            (e.is_group() ? std::string("a group") : "an item written PIC " + e.picture) +
+                            ", which holds no number; remove it");
+        }
+        if (given(item.length) && e.is_group() && !given(item.field_len)) {
+            lines.push_back(place_prefix(context.form_file, item.length) + std::string(severity) + ": " + subject +
+                            ": \"length\" has no effect on a group, whose length is that of its items; remove it");
+        }
+    }
+    return lines;
+}
+
 std::string place_prefix(std::string_view form_file, pelkarin_place at) {
     // Appended piece by piece: GCC 12 takes ":" + std::to_string(...) for
     // an overlapping copy (a false -Wrestrict).

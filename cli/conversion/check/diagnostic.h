@@ -29,10 +29,16 @@ struct report_context {
     std::string_view prefix;           // --prefix as written in the names (code_set); empty: none
     bool prefix_after = false;         // --prefix-after: the prefix follows the name
     bool attribute_names = false;      // --attribute-names: attribute entries carry a suffix
+    bool type8_alphanumeric = false;   // --type8-alphanumeric: numeric items of type 8 are written PIC X
     const pelkarin_form_places *form = nullptr;
     const entry_sources *sources = nullptr;
     std::span<const copybook::RecordEntry> entries;
 };
+
+// A line (without newline) for each key of an item that has no effect on
+// what is written: "decimals" on an item that is not numeric, "length" on a
+// group. Told at the key, as findings are.
+std::vector<std::string> unused_key_lines(const report_context &context, std::string_view severity);
 
 // "FORM-FILE:LINE:COLUMN: " or "FORM-FILE: " for a place (none: line 0).
 std::string place_prefix(std::string_view form_file, pelkarin_place at);

@@ -27,6 +27,8 @@ public:
     std::int32_t item_of_line(std::size_t line) const;
     // The places of an item delivered during the record; null for an unknown number.
     const pelkarin_item_places *item(std::int32_t number) const;
+    // Every item delivered during the record, in delivery order.
+    const std::vector<pelkarin_item_places> &items() const { return items_; }
 
 private:
     std::vector<std::int32_t> line_items_;        // by line - 1
