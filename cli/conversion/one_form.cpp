@@ -39,8 +39,7 @@ std::string unusable_file_name(const Options &o, const std::string &form, const 
     if (file_kind(form, true) != FileKind::regular) return {};
     const std::string name = record_name_of_path(*ansi);
     if (name.empty()) return "the file's name gives no data-name";
-    for (char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "the file's name holds a control character";
+    if (holds_control_character(name)) return "the file's name holds a control character";
     if (o.code_set == RECCR_UTF8_LE && !converts_from_ansi(name))
         return "the file's name is no text of the ANSI code page, so it cannot be written in UTF-8";
     return {};

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/command_platform.h"
+#include "text/one_line.h"
 
 namespace travolen::cli {
 
@@ -33,8 +34,7 @@ std::string record_name_problem(std::string_view name) {
         return "the record name is " + std::to_string(name.size()) + " bytes long; at most " +
                std::to_string(max_name_bytes) + " can be used";
     for (char c : name) {
-        auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) return "the record name holds a control character";
+        if (is_control_character(c)) return "the record name holds a control character";
         if (std::strchr(" ./\\:*?\"<>|", c) != nullptr)
             return std::string("the record name holds '") + c +
                    "', which a record named after a file cannot hold";

@@ -1,6 +1,7 @@
 #include "options/options.h"
 
 #include "forms/record_name.h"
+#include "text/one_line.h"
 
 #include <algorithm>
 #include <array>
@@ -364,9 +365,7 @@ void check_complete(ParseResult &result) {
         fail(result, "--prefix needs a non-empty text");
     } else if (o.have_prefix && o.prefix.find(' ') != std::string::npos) {
         fail(result, "--prefix text must not contain a space");
-    } else if (o.have_prefix && std::any_of(o.prefix.begin(), o.prefix.end(), [](char c) {
-                   return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-               })) {
+    } else if (o.have_prefix && holds_control_character(o.prefix)) {
         fail(result, "--prefix text must not contain a control character");
     }
 }

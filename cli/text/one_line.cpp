@@ -15,6 +15,12 @@ void escape_byte(std::string &shown, unsigned char byte) {
 
 }  // namespace
 
+bool holds_control_character(std::string_view text) {
+    for (char c : text)
+        if (is_control_character(c)) return true;
+    return false;
+}
+
 std::string one_line(std::string_view text, Escape escape) {
     std::string shown;
     shown.reserve(text.size());
@@ -41,7 +47,7 @@ std::string one_line(std::string_view text, Escape escape) {
             shown += "\\r";
         } else if (c == '\t') {
             shown += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
+        } else if (is_control_character(c)) {
             escape_byte(shown, byte);
         } else {
             shown += c;

@@ -14,6 +14,11 @@ namespace travolen::cli {
 // character of the encoding messages are shown in (the locale's; UTF-8 on
 // Windows). Other bytes stay as they are, so that the text of a text already
 // shown so is the same.
+// A control character: 0x01-0x1F or 0x7F (and 0x00). It would break a message,
+// a record's line or a file name, and is shown escaped.
+constexpr bool is_control_character(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+bool holds_control_character(std::string_view text);
+
 // What is escaped besides the control characters.
 enum class Escape {
     invalid_bytes,  // bytes that begin no character of the messages' encoding

@@ -32,7 +32,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,6 +120,39 @@ long count_lines(const std::string &text) {
     long n = 0;
     for (char c : text) n += c == '\n';
     return n;
+}
+
+// Fails allocation 1, 2, 3 ... of the command until a run completes without
+// reaching the allocation to fail. `attempt` runs the command failing
+// allocation fail_at and tells what is wrong with the run ("" nothing), or
+// nothing when the run says nothing of the command. The first few faults
+// are told in full, the count of all of them at the end.
+int failure_loop(const std::function<std::optional<std::string>(long, run_result &)> &attempt) {
+    int faults = 0;
+    long tried = 0, silent = 0;
+    for (long fail_at = 1;; ++fail_at) {
+        run_result r;
+        const std::optional<std::string> fault = attempt(fail_at, r);
+        if (!fault) {
+            ++silent;
+        } else if (!fault->empty() && ++faults <= 5) {
+            std::fprintf(stderr, "allocation %ld failed: %s\n--- standard error:\n%s---\n", fail_at, fault->c_str(),
+                         r.err.c_str());
+        }
+        if (!r.injected) {
+            std::printf("%ld allocations in a complete run; %ld failure points tried, %d faults", r.allocations, tried,
+                        faults);
+            if (silent > 0) std::printf(", %ld stopped by the sanitizer's thread start", silent);
+            std::printf("\n");
+            break;
+        }
+        ++tried;
+        if (fail_at > 100000) {
+            std::fprintf(stderr, "no complete run after %ld allocations\n", fail_at);
+            return 1;
+        }
+    }
+    return faults == 0 ? 0 : 1;
 }
 
 std::vector<std::string> files_in(const std::string &folder) {
@@ -217,9 +252,7 @@ int batch_loop(const std::string &heap, const std::string &scratch, const std::s
     const std::string out_dir = scratch + "/out", tmp_dir = scratch + "/tmp";
     command.insert(command.begin() + 1, {"--output-dir", out_dir});
     ::setenv("TMPDIR", tmp_dir.c_str(), 1);
-    int faults = 0;
-    long tried = 0, sanitizer_stops = 0;
-    for (long fail_at = 1;; ++fail_at) {
+    return failure_loop([&](long fail_at, run_result &r) -> std::optional<std::string> {
         for (const std::string &folder : {out_dir, tmp_dir}) {
             for (const std::string &name : files_in(folder)) {
                 const std::string path = folder + "/" + name;
@@ -230,34 +263,15 @@ int batch_loop(const std::string &heap, const std::string &scratch, const std::s
             }
             ::mkdir(folder.c_str(), 0755);
         }
-        run_result r = run(command, workdir, scratch, heap, fail_at);
+        r = run(command, workdir, scratch, heap, fail_at);
         // AddressSanitizer's own start of a thread cannot bear a failed
         // allocation (it stops at a CHECK): such a run says nothing of the
         // command, and the release build's loop tries the same point.
         if (r.err.find("AddressSanitizer: CHECK failed") != std::string::npos &&
-            r.err.find("pthread_getattr_np") != std::string::npos) {
-            ++sanitizer_stops;
-            ++tried;
-            continue;
-        }
-        const std::string fault = batch_fault(r, scratch, expected_dir, records);
-        if (!fault.empty() && ++faults <= 5) {
-            std::fprintf(stderr, "allocation %ld failed: %s\n--- standard error:\n%s---\n", fail_at, fault.c_str(),
-                         r.err.c_str());
-        }
-        if (!r.injected) {
-            std::printf("%ld allocations in a complete run; %ld failure points tried, %d faults, %ld stopped by "
-                        "the sanitizer's thread start\n",
-                        r.allocations, tried, faults, sanitizer_stops);
-            break;
-        }
-        ++tried;
-        if (fail_at > 100000) {
-            std::fprintf(stderr, "no complete run after %ld allocations\n", fail_at);
-            return 1;
-        }
-    }
-    return faults == 0 ? 0 : 1;
+            r.err.find("pthread_getattr_np") != std::string::npos)
+            return std::nullopt;
+        return batch_fault(r, scratch, expected_dir, records);
+    });
 }
 
 }  // namespace
@@ -298,11 +312,9 @@ int main(int argc, char **argv) {
     std::vector<std::string> command{argv[dashes + 1], "-o", output};
     for (int i = dashes + 2; i < argc; ++i) command.emplace_back(argv[i]);
 
-    int faults = 0;
-    long tried = 0;
-    for (long fail_at = 1;; ++fail_at) {
+    return failure_loop([&](long fail_at, run_result &r) -> std::optional<std::string> {
         for (const std::string &name : leftovers(scratch, output_name)) ::unlink((scratch + "/" + name).c_str());
-        run_result r = run(command, workdir, scratch, heap, fail_at);
+        r = run(command, workdir, scratch, heap, fail_at);
         std::vector<std::string> left = leftovers(scratch, output_name);
         std::string fault;
         if (r.status == 0) {
@@ -318,21 +330,6 @@ int main(int argc, char **argv) {
         } else {
             fault = "exit status " + std::to_string(r.status) + " (a crash, an abort or a leak)";
         }
-        // The first few faults in full; the count of all of them at the end.
-        if (!fault.empty() && ++faults <= 5) {
-            std::fprintf(stderr, "allocation %ld failed: %s\n--- standard error:\n%s---\n", fail_at, fault.c_str(),
-                         r.err.c_str());
-        }
-        if (!r.injected) {
-            std::printf("%ld allocations in a complete run; %ld failure points tried, %d faults\n", r.allocations,
-                        tried, faults);
-            break;
-        }
-        ++tried;
-        if (fail_at > 100000) {
-            std::fprintf(stderr, "no complete run after %ld allocations\n", fail_at);
-            return 1;
-        }
-    }
-    return faults == 0 ? 0 : 1;
+        return fault;
+    });
 }
