@@ -199,7 +199,7 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
         if (given(item.decimals) && no_number) {
             lines.push_back(place_prefix(context.form_file, item.decimals) + std::string(severity) + ": " + subject +
                             ": \"decimals\" has no effect on " +
-                            (e.is_group() ? std::string("a group") : "an item written PIC " + e.picture) +
+                            (e.is_group() ? std::string("a group") : "an item written PIC " + std::string(e.picture)) +
                             ", which holds no number; remove it");
         }
         if (given(item.length) && e.is_group() && !given(item.field_len)) {
