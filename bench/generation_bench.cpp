@@ -1,9 +1,11 @@
 // Converts a synthetic form of 10,000 items (every item class, attribute
 // areas of 3 and 5 bytes, OCCURS wrappers, national names) through frreccr
 // in both line modes. Reports nanoseconds per delivered line and, as a
-// floor, the time to memcpy the same bytes line by line, with the ratio.
+// floor, the time to memcpy the same bytes line by line, with the ratio: the
+// fastest run of each side and, beside it, the median run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -87,6 +89,16 @@ run_result convert(reccr_ctl &ctl) {
     return r;
 }
 
+// The floor: lines copied one by one into the caller's buffer. Not inlined,
+// so that an instruction count can name it beside frreccr.
+[[gnu::noinline]] void copy_floor(char *out, const char *from, long lines, long line_bytes) {
+    for (long i = 0; i < lines; ++i) {
+        std::memcpy(out, from, static_cast<std::size_t>(line_bytes));
+        benchmark::ClobberMemory();
+        from += line_bytes;
+    }
+}
+
 void conversion(benchmark::State &state) {
     uint8_t long_lines = static_cast<uint8_t>(state.range(0));
     uint8_t attr_flags = static_cast<uint8_t>(state.range(1));
@@ -101,13 +113,11 @@ void conversion(benchmark::State &state) {
     ctl.attr_names = 1;
     ctl.line_out = out;
 
-    run_result last;
-    auto began = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        last = convert(ctl);
-        benchmark::DoNotOptimize(out);
-    }
-    double elapsed_ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - began).count();
+    // Each repetition converts the form once and then copies the same
+    // bytes once, so both sides see the same load of the machine; the
+    // minimum of each side is the figure least disturbed by other work, the
+    // median is shown beside it.
+    run_result last = convert(ctl);
     if (last.lines == 0) {
         state.SkipWithError("the form did not convert");
         return;
@@ -115,29 +125,38 @@ void conversion(benchmark::State &state) {
     // The floor: the same number of lines of the same total size, each
     // copied with memcpy into the caller's buffer.
     std::vector<char> page(static_cast<std::size_t>(last.bytes) + 256, ' ');
-    long line_bytes = last.bytes / last.lines;
-    constexpr int floor_rounds = 50;
-    auto start = std::chrono::steady_clock::now();
-    for (int round = 0; round < floor_rounds; ++round) {
-        const char *from = page.data();
-        for (long i = 0; i < last.lines; ++i) {
-            std::memcpy(out, from, static_cast<std::size_t>(line_bytes));
-            benchmark::ClobberMemory();
-            from += line_bytes;
-        }
+    const long line_bytes = last.bytes / last.lines;
+    using clock = std::chrono::steady_clock;
+    auto ns_since = [](clock::time_point t) { return std::chrono::duration<double, std::nano>(clock::now() - t).count(); };
+    std::vector<double> ours;
+    std::vector<double> floor;
+    for (auto _ : state) {
+        auto began = clock::now();
+        last = convert(ctl);
+        benchmark::DoNotOptimize(out);
+        ours.push_back(ns_since(began));
+        began = clock::now();
+        copy_floor(out, page.data(), last.lines, line_bytes);
+        floor.push_back(ns_since(began));
     }
-    double floor_ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-                      (static_cast<double>(floor_rounds) * static_cast<double>(last.lines));
+    auto per_line = [&](std::vector<double> &runs, bool median) {
+        std::sort(runs.begin(), runs.end());
+        double run = median ? runs[runs.size() / 2] : runs.front();
+        return run / static_cast<double>(last.lines);
+    };
+    const double line_ns = per_line(ours, false);
+    const double floor_ns = per_line(floor, false);
+    const double line_median_ns = per_line(ours, true);
+    const double floor_median_ns = per_line(floor, true);
 
-    state.SetItemsProcessed(state.iterations() * last.lines);
-    state.SetBytesProcessed(state.iterations() * last.bytes);
     state.counters["lines"] = static_cast<double>(last.lines);
-    double line_ns = elapsed_ns / (static_cast<double>(last.lines) * static_cast<double>(state.iterations()));
     state.counters["ns_per_line"] = line_ns;
     state.counters["memcpy_ns_per_line"] = floor_ns;
     state.counters["ratio"] = line_ns / floor_ns;
-    state.counters["lines_per_s"] = benchmark::Counter(
-        static_cast<double>(last.lines) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["median_ns_per_line"] = line_median_ns;
+    state.counters["median_memcpy_ns_per_line"] = floor_median_ns;
+    state.counters["median_ratio"] = line_median_ns / floor_median_ns;
+    state.counters["lines_per_s"] = 1e9 / line_ns;
 }
 
 }  // namespace
