@@ -257,6 +257,13 @@ def apply(finding, form, options, record_name, rng):
     elif "--record-name" in say:
         n = int(at_most.group(1)) if at_most else 12
         record_name = fresh(rng, max(1, min(n, 12)), form)
+    elif "make it or its OCCURS counts smaller" in say and item is None:
+        # The record as a whole: its most repeated item repeats fewer times.
+        repeated = max(form["items"], key=lambda it: it.get("occurs", 0) * it.get("length", 1))
+        if repeated.get("occurs", 0) > 1:
+            repeated["occurs"] //= 2
+        else:
+            repeated["length"] = max(1, repeated.get("length", 1) // 2)
     elif "make it or its OCCURS counts smaller" in say and item is not None:
         if item.get("occurs", 0) > 1:
             item["occurs"] = item["occurs"] // 2

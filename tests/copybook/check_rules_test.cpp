@@ -98,6 +98,8 @@ TEST(RecordCheck, EachRuleFindsItsFault) {
         {"COB-CRT-STATUS of 4 characters", "default", record({entry(2, "COB-CRT-STATUS", "X(4)")}), {}},
         {"COB-CRT-STATUS of 5 characters", "default", record({entry(2, "cob-crt-status", "X(5)")}), {{1, K::name, "register"}}},
         {"COB-CRT-STATUS numeric", "cobol85", record({entry(2, "COB-CRT-STATUS", "S9(3)V9(2)")}), {}},
+        {"COB-CRT-STATUS of 3 digits", "cobol85", record({entry(2, "COB-CRT-STATUS", "9(3)")}), {{1, K::name, "register"}}},
+        {"COB-CRT-STATUS of 6 digits", "default", record({entry(2, "COB-CRT-STATUS", "9(6)")}), {}},
         {"COB-CRT-STATUS of 2 national characters", "default", record({entry(2, "COB-CRT-STATUS", "N(2)")}), {}},
         {"COB-CRT-STATUS as a group of 4 bytes", "default",
          record({entry(2, "COB-CRT-STATUS", "-"), entry(3, "A", "X(4)")}), {}},
