@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Many forms in one call against one call per form.
 
-Generates realistic forms (20 to 200 items, seeded) and times, best of
-several rounds:
+Generates realistic forms (20 to 200 items, seeded) and times, the median
+of several rounds, each writing into a fresh folder (a folder that holds
+the records already is left as it is and costs no sync):
   - cat of the same files (the floor of reading them),
   - cp of the same files into a folder followed by sync (the floor of
     writing as many files durably),
@@ -11,10 +12,13 @@ several rounds:
 checks that both give the same copybooks byte for byte, and fails unless
 the one call is at least 10 times faster than the calls per form. With
 --tmpfs DIR the one call and cp + sync run there too (a folder in memory,
-where syncing costs nothing), beside the folder on disk.
+where syncing costs nothing), beside the folder on disk. With --peer
+TRAVOLEN the one call of another build (an older one) runs in the same
+rounds, interleaved with ours, so that both see the same load.
 
     bench/batch_bench.py [--travolen build/release/cli/travolen] [--forms 1000]
-                         [--rounds 3] [--jobs N] [--work DIR] [--tmpfs /dev/shm]
+                         [--rounds 5] [--jobs N] [--work DIR] [--tmpfs /dev/shm]
+                         [--peer OTHER-TRAVOLEN]
 
 Not part of the test command.
 """
@@ -22,6 +26,7 @@ import argparse
 import filecmp
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -32,25 +37,38 @@ sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 import random_forms  # noqa: E402
 
 
-def best_of(rounds, action):
-    best = None
+def timed(action):
+    start = time.perf_counter()
+    action()
+    return time.perf_counter() - start
+
+
+def medians(rounds, actions):
+    """The median time of each action, the actions run in turn each round."""
+    times = [[] for _ in actions]
     for _ in range(rounds):
-        start = time.perf_counter()
-        action()
-        elapsed = time.perf_counter() - start
-        best = elapsed if best is None else min(best, elapsed)
-    return best
+        for spent, action in zip(times, actions):
+            spent.append(timed(action))
+    return [statistics.median(spent) for spent in times]
+
+
+def load():
+    try:
+        return "load average %.1f %.1f %.1f on %d cores" % (*os.getloadavg(), os.cpu_count())
+    except OSError:
+        return "load unknown"
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--travolen", default=os.path.join(HERE, "..", "build", "release", "cli", "travolen"))
     parser.add_argument("--forms", type=int, default=1000)
-    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--jobs", type=int, default=0, help="-j for the one call (default: the command's)")
     parser.add_argument("--seed", type=int, default=2024)
     parser.add_argument("--work", default="")
     parser.add_argument("--tmpfs", default="", help="a folder in memory to run the one call in too")
+    parser.add_argument("--peer", default="", help="another travolen whose one call runs beside ours")
     args = parser.parse_args()
 
     work = args.work or tempfile.mkdtemp(prefix="travolen-batch-bench-")
@@ -80,14 +98,18 @@ def main():
             subprocess.run(["cat"] + forms, stdout=null, check=True)
 
     def per_form():
-        os.makedirs(each_dir, exist_ok=True)
+        shutil.rmtree(each_dir, ignore_errors=True)
+        os.makedirs(each_dir)
         for p in forms:
             name = os.path.splitext(os.path.basename(p))[0]
             subprocess.run([args.travolen, "-o", os.path.join(each_dir, name + ".cpy"), p], check=True)
 
-    def one_call():
-        jobs = ["-j", str(args.jobs)] if args.jobs else []
-        subprocess.run([args.travolen] + jobs + ["--output-dir", one_dir] + forms, check=True)
+    def one_call_in(folder, travolen=args.travolen, jobs=args.jobs):
+        def run():
+            shutil.rmtree(folder, ignore_errors=True)
+            subprocess.run([travolen] + (["-j", str(jobs)] if jobs else []) + ["--output-dir", folder] + forms,
+                           check=True)
+        return run
 
     def copy_and_sync(folder):
         def run():
@@ -99,17 +121,15 @@ def main():
 
     memory = tempfile.mkdtemp(prefix="travolen-batch-bench-", dir=args.tmpfs) if args.tmpfs else ""
 
-    def one_call_in(folder):
-        jobs = ["-j", str(args.jobs)] if args.jobs else []
-        return lambda: subprocess.run([args.travolen] + jobs + ["--output-dir", folder] + forms, check=True)
-
-    t_cat = best_of(args.rounds, cat)
-    t_cp = best_of(args.rounds, copy_and_sync(os.path.join(work, "copied")))
-    t_each = best_of(args.rounds, per_form)
-    t_one = best_of(args.rounds, one_call)
+    print("before:", load())
+    peer_dir = os.path.join(work, "peer")
+    actions = [cat, copy_and_sync(os.path.join(work, "copied")), per_form, one_call_in(one_dir),
+               one_call_in(os.path.join(work, "one-j1"), jobs=1)]
+    if args.peer:
+        actions.append(one_call_in(peer_dir, travolen=args.peer))
+    t_cat, t_cp, t_each, t_one, t_one_1, *t_peer = medians(args.rounds, actions)
+    print("after: ", load())
     jobs = args.jobs or os.cpu_count()
-    t_one_1 = best_of(args.rounds, lambda: subprocess.run(
-        [args.travolen, "-j", "1", "--output-dir", one_dir] + forms, check=True))
 
     differ = [n for n in sorted(os.listdir(each_dir))
               if not filecmp.cmp(os.path.join(each_dir, n), os.path.join(one_dir, n), shallow=False)]
@@ -117,15 +137,19 @@ def main():
         print("FAIL: the one call's copybooks differ from the calls per form: %s" % differ[:5])
         return 1
 
+    print("medians of %d rounds" % args.rounds)
     print("cat of the files:          %8.3f s" % t_cat)
     print("cp of the files, sync:     %8.3f s" % t_cp)
     print("%d calls, one per form:  %8.3f s" % (len(forms), t_each))
     print("one call, -j %-3d           %8.3f s  (%.1f times faster)" % (jobs, t_one, t_each / t_one))
     print("one call, -j 1             %8.3f s  (%.1f times faster)" % (t_one_1, t_each / t_one_1))
     print("one call against cp + sync: %.1f times as long" % (t_one / t_cp))
+    if t_peer:
+        print("peer %s, one call, -j %-3d %8.3f s  (ours %.2f times its time)" % (
+            args.peer, jobs, t_peer[0], t_one / t_peer[0]))
     if memory:
-        t_cp_memory = best_of(args.rounds, copy_and_sync(os.path.join(memory, "copied")))
-        t_one_memory = best_of(args.rounds, one_call_in(os.path.join(memory, "one")))
+        t_cp_memory, t_one_memory = medians(args.rounds, [copy_and_sync(os.path.join(memory, "copied")),
+                                                          one_call_in(os.path.join(memory, "one"))])
         print("in %s: cp + sync %8.3f s, one call %8.3f s (on disk %.1f times as long)" % (
             args.tmpfs, t_cp_memory, t_one_memory, t_one / t_one_memory))
         shutil.rmtree(memory, ignore_errors=True)

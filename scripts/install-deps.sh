@@ -14,7 +14,7 @@ native_pkgs=(build-essential cmake ninja-build pkg-config git
              rapidjson-dev gnucobol3 locales
              python3 python3-jsonschema man-db groff-base
              clang libclang-rt-dev llvm
-             lintian dpkg-dev fakeroot)
+             lintian dpkg-dev fakeroot strace)
 windows_pkgs=(g++-mingw-w64-i686 wine wine32:i386)
 
 # A package whose triggers another dpkg run has yet to process (man-db while

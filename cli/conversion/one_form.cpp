@@ -91,15 +91,15 @@ Outcome convert_one(const Run &run, const std::string &form) {
     // output folder is replaced, never written through.
     const bool follow = run.output_dir.empty();
     const bool streamed = !target.empty() && o.listing == Listing::copybook;
-    record_output stream;
+    auto stream = std::make_unique<record_output>();
     if (streamed) {
-        if (std::string problem = stream.open(target, follow); !problem.empty()) {
+        if (std::string problem = stream->open(target, follow); !problem.empty()) {
             out.messages += "travolen: " + problem + "\n";
             return out;
         }
     }
     FormResult result = convert_form(o, run.prefix, named ? named->path() : library_form, shown, named.get(),
-                                     streamed ? &stream : nullptr);
+                                     streamed ? stream.get() : nullptr);
     out.messages += (result.converted ? name_warning : std::string()) + result.messages;
     if (!result.converted) return out;
 
@@ -115,18 +115,21 @@ Outcome convert_one(const Run &run, const std::string &form) {
         }
     }
 
+    // The record is finished here, synced on this thread; it is put in
+    // place when its outcome is told, in the order of the forms.
     std::string problem;
-    if (streamed)
-        problem = stream.commit();
-    else if (!target.empty())
-        problem = write_file_replacing(target, follow, result.record);
-    else if (o.listing == Listing::copybook)
-        out.printed = std::move(result.record);
+    if (!streamed && !target.empty()) {
+        problem = stream->open(target, follow);
+        if (problem.empty()) problem = stream->write_text(result.record);
+    }
+    if (problem.empty() && !target.empty()) problem = stream->finish();
     if (!problem.empty()) {
         out.messages += "travolen: " + problem + "\n";
         out.printed.clear();
         return out;
     }
+    if (target.empty() && o.listing == Listing::copybook) out.printed = std::move(result.record);
+    if (stream->ready()) out.record = std::move(stream);
     out.ok = true;
     return out;
 }

@@ -4,9 +4,11 @@
 #ifndef TRAVOLEN_CLI_CONVERSION_ONE_FORM_H
 #define TRAVOLEN_CLI_CONVERSION_ONE_FORM_H
 
+#include <memory>
 #include <string>
 
 #include "forms/forms_to_convert.h"
+#include "output/output_file.h"
 
 namespace travolen::cli {
 
@@ -16,6 +18,9 @@ struct Outcome {
     bool out_of_memory = false;  // reported without needing memory
     std::string messages;
     std::string printed;
+    // The record written and synced, waiting to be put in place (its
+    // temporary file goes with it unless it is).
+    std::unique_ptr<record_output> record;
 };
 
 // Converts one form. Out of memory fails that form alone, on whichever

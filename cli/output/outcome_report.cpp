@@ -1,5 +1,6 @@
 #include "output/outcome_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -36,6 +37,21 @@ void OutcomeReport::begin() {
 
 void OutcomeReport::add(Outcome outcome) {
     const std::string &form = o_.form_files[forms_reported_++];
+    if (outcome.record) {
+        // What is noted of the record is made before it is put in place, so
+        // that no failure (out of memory) comes after the rename.
+        std::string folder = outcome.record->folder();
+        const bool new_folder = std::find(folders_.begin(), folders_.end(), folder) == folders_.end();
+        if (new_folder) folders_.reserve(folders_.size() + 1);
+        if (std::string problem = outcome.record->put_in_place(); !problem.empty()) {
+            outcome.messages += "travolen: " + problem + "\n";
+            outcome.ok = false;
+            outcome.printed.clear();
+        } else if (new_folder) {
+            folders_.push_back(std::move(folder));
+        }
+        outcome.record.reset();
+    }
     if (outcome.out_of_memory) {
         std::fputs("travolen: out of memory\n", stderr);
         any_failed_ = true;
@@ -58,6 +74,12 @@ void OutcomeReport::add(Outcome outcome) {
 }
 
 void OutcomeReport::end() {
+    // Each folder synced once, after the last of its renames.
+    if (std::string problem = sync_folders(folders_); !problem.empty()) {
+        std::fprintf(stderr, "travolen: %s\n", problem.c_str());
+        any_failed_ = true;
+    }
+    folders_.clear();
     if (!array_open_) return;
     array_open_ = false;
     print("\n]\n");

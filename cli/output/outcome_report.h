@@ -3,12 +3,16 @@
 // array with an entry for each form in the order given: its layout, or for
 // a form that gave none its file and what went wrong, so that a program
 // matches every entry to its form. Several tables are parted by a blank
-// line.
+// line. A form's record is put in place when its outcome is told (the
+// records of the forms before it are in place already), and each folder
+// written to is synced once at the end.
 #ifndef TRAVOLEN_CLI_OUTPUT_OUTCOME_REPORT_H
 #define TRAVOLEN_CLI_OUTPUT_OUTCOME_REPORT_H
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/one_form.h"
 
@@ -38,6 +42,7 @@ private:
     bool output_failed_ = false;
     std::size_t printed_count_ = 0;
     std::size_t forms_reported_ = 0;  // outcomes come in the order of o_.form_files
+    std::vector<std::string> folders_;  // where records were put in place, to sync in end()
 };
 
 }  // namespace travolen::cli

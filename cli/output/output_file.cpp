@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "cleanup/signal_cleanup.h"
 #include "platform/command_platform.h"
@@ -51,18 +52,16 @@ std::string write_stdout(std::string_view text) {
     return {};
 }
 
-std::string write_file_replacing(const std::string &path, bool follow, std::string_view text) {
-    record_output out;
-    if (std::string problem = out.open(path, follow); !problem.empty()) return problem;
+std::string record_output::write_text(std::string_view text) {
     // The text is whole lines; the last one may lack its newline.
     while (!text.empty()) {
         std::size_t end = text.find('\n');
         std::size_t length = end == std::string_view::npos ? text.size() : end;
-        if (std::string problem = out.write_line(text.data(), length, end != std::string_view::npos); !problem.empty())
+        if (std::string problem = write_line(text.data(), length, end != std::string_view::npos); !problem.empty())
             return problem;
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
-    return out.commit();
+    return {};
 }
 
 record_output::~record_output() { discard(); }
@@ -152,7 +151,7 @@ std::string record_output::write_line(const char *text, std::size_t length, bool
     return {};
 }
 
-std::string record_output::commit() {
+std::string record_output::finish() {
     if (!target_.empty()) {
         bool written = std::fflush(stage_) == 0;
         // A file that already holds these bytes is left as it is, its time
@@ -163,7 +162,8 @@ std::string record_output::commit() {
             discard();
             return {};
         }
-        // The whole record on disk first, then the rename.
+        // The whole record on disk before it may be put in place: the syncs
+        // of the forms run on the workers at once, and no rename waits for one.
         written = written && sync_file(stage_);
         int error = errno;
         written = std::fclose(stage_) == 0 && written;
@@ -174,12 +174,7 @@ std::string record_output::commit() {
             discard();
             return message;
         }
-        if (std::string message = replace_file(temp_, target_, one_line(path_)); !message.empty()) {
-            discard();
-            return message;
-        }
-        temp_watch_.forget();
-        temp_.clear();
+        ready_ = true;
         return {};
     }
 
@@ -199,7 +194,33 @@ std::string record_output::commit() {
     return {};
 }
 
+std::string record_output::put_in_place() {
+    if (!ready_) return {};
+    if (std::string message = replace_file(temp_, target_, one_line(path_)); !message.empty()) {
+        discard();
+        return message;
+    }
+    ready_ = false;
+    temp_watch_.forget();
+    temp_.clear();
+    return {};
+}
+
+std::string record_output::folder() const {
+    std::size_t end = target_.find_last_of(folder_separator == '/' ? "/" : "/\\");
+    if (end == std::string::npos) return ".";
+    return end == 0 ? target_.substr(0, 1) : target_.substr(0, end);
+}
+
+std::string sync_folders(const std::vector<std::string> &folders) {
+    for (const std::string &folder : folders)
+        if (!sync_folder(folder))
+            return "cannot write the folder " + one_line(folder) + ": " + travolen::platform::error_text(errno);
+    return {};
+}
+
 void record_output::discard() {
+    ready_ = false;
     if (stage_ != nullptr) {
         std::fclose(stage_);
         stage_ = nullptr;

@@ -4,7 +4,15 @@
 //     record_output out;
 //     if (problem = out.open(path); ...)      "" is standard output
 //     ... out.write_line(line, length) for each line ...
-//     problem = out.commit();                 nothing is left behind unless it succeeds
+//     problem = out.finish();                 the record whole and on disk
+//     problem = out.put_in_place();           then renamed over the file
+//     ... once every record is in place: sync_folders({out.folder(), ...})
+//
+// Nothing is left behind unless both succeed. The steps are apart so that
+// the records of many forms are synced at once, on the threads that wrote
+// them, and put in place one after another in the order of the forms; a
+// folder is synced once, after all of its renames. A crash at any moment
+// leaves each file either as it was or whole with its new record.
 //
 // A regular file (or a new one) is replaced by renaming the temporary file,
 // which stands beside it, over it; the file keeps its permissions and, where
@@ -25,6 +33,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cleanup/signal_cleanup.h"
 
@@ -34,16 +43,16 @@ namespace travolen::cli {
 // what went wrong.
 std::string write_stdout(std::string_view text);
 
-// Writes the whole text to path as record_output does (below). Returns an
-// empty string on success, else what went wrong; path is then as it was.
-std::string write_file_replacing(const std::string &path, bool follow, std::string_view text);
+// Syncs each folder, so that the renames in it survive a crash. Returns ""
+// or what went wrong ("cannot write the folder DIR: ...").
+std::string sync_folders(const std::vector<std::string> &folders);
 
 class record_output {
 public:
     record_output() = default;
     record_output(const record_output &) = delete;
     record_output &operator=(const record_output &) = delete;
-    // Removes the temporary file unless the record was committed.
+    // Removes the temporary file unless the record was put in place.
     ~record_output();
 
     // Prepares the destination: path, or standard output when it is empty;
@@ -53,10 +62,22 @@ public:
     // Adds one line and its newline (or, with newline false, text alone).
     // Returns "" or what went wrong.
     std::string write_line(const char *text, std::size_t length, bool newline = true);
-    // Puts the whole record in place. Returns "" or what went wrong; the
-    // destination is then as it was before (a FIFO or device may have got
-    // part of the record).
-    std::string commit();
+    // Adds text of whole lines (the last may lack its newline).
+    std::string write_text(std::string_view text);
+    // Ends the record: a file to replace is flushed and synced to disk (or,
+    // when it already holds these bytes, left as it is and the temporary
+    // file removed); standard output, a FIFO or a device is written. Returns
+    // "" or what went wrong; the destination is then as it was before (a
+    // FIFO or device may have got part of the record).
+    std::string finish();
+    // A finished record is waiting to be put in place.
+    bool ready() const { return ready_; }
+    // Renames a ready record over its file; nothing when none is ready.
+    // Returns "" or what went wrong; the file is then as it was before.
+    std::string put_in_place();
+    // The folder of the file replaced, to be synced once its record is in
+    // place.
+    std::string folder() const;
 
 private:
     void discard();
@@ -70,6 +91,7 @@ private:
     std::string memory_;     // the record, where no temporary file can be had
     bool in_memory_ = false;
     int write_error_ = 0;    // errno of the first failed write
+    bool ready_ = false;     // finished, synced and closed; temp_ waits to be renamed
 };
 
 }  // namespace travolen::cli

@@ -115,6 +115,10 @@ void keep_owner_and_mode(int fd, const std::string &old_path);
 // Puts what was written to the stream on the disk; true when done (or not
 // needed).
 bool sync_file(std::FILE *stream);
+// Puts the folder's entries (the renames in it) on the disk; true when done
+// or where a rename is already on the disk when it returns. errno is set
+// when it fails.
+bool sync_folder(const std::string &folder);
 // An unnamed temporary file that is gone when closed, or null where the
 // platform has none to offer (the record then waits in memory).
 std::FILE *unnamed_temp_file();

@@ -96,6 +96,17 @@ void keep_owner_and_mode(int fd, const std::string &old_path) {
 }
 
 bool sync_file(std::FILE *stream) { return ::fsync(::fileno(stream)) == 0; }
+
+bool sync_folder(const std::string &folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // A file system that cannot sync a folder (EINVAL) has nothing to sync.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
 std::FILE *unnamed_temp_file() { return std::tmpfile(); }
 std::FILE *open_for_writing(const std::string &path) { return std::fopen(path.c_str(), "wb"); }
 

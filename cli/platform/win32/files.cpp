@@ -56,12 +56,17 @@ std::FILE *stream_of(int fd) { return _fdopen(fd, "w+b"); }
 std::FILE *open_to_read(const std::string &path) { return _wfopen(wide_path(path).c_str(), L"rb"); }
 void close_file(int fd) { _close(fd); }
 void keep_owner_and_mode(int, const std::string &) {}
-bool sync_file(std::FILE *) { return true; }
+bool sync_file(std::FILE *stream) {
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)))) != 0;
+}
+// A folder cannot be synced here; the rename is written through instead.
+bool sync_folder(const std::string &) { return true; }
 std::FILE *unnamed_temp_file() { return nullptr; }
 std::FILE *open_for_writing(const std::string &path) { return _wfopen(wide_path(path).c_str(), L"wb"); }
 
 std::string replace_file(const std::string &from, const std::string &to, const std::string &shown) {
-    if (MoveFileExW(wide_path(from).c_str(), wide_path(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return {};
+    if (MoveFileExW(wide_path(from).c_str(), wide_path(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) return {};
     return "cannot replace " + shown + ": Windows error " + std::to_string(GetLastError());
 }
 
