@@ -140,10 +140,13 @@ if traced:
         shutil.copyfile(expected / "order-entry.fixed.cpy", out / "order-entry.cpy")
         (out / "stock-inquiry.cpy").write_bytes(b"old text\n")
         log = scratch / f"traced-j{jobs}.log"
+        # The leak check of a sanitized build cannot run under ptrace.
+        asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         done = subprocess.run([strace, "-f", "-qq", "-y", "-o", str(log),
                                "-e", "trace=fsync,fdatasync,syncfs,rename,renameat,renameat2",
                                travolen, "-j", str(jobs), "--output-dir", str(out),
-                               *(f"{f}.json" for f in forms)], cwd=examples, capture_output=True)
+                               *(f"{f}.json" for f in forms)], cwd=examples, capture_output=True,
+                              env=dict(os.environ, ASAN_OPTIONS=asan))
         if done.returncode != 0:
             failures.append(f"{what}: exit {done.returncode}: {done.stderr.decode(errors='replace')}")
             continue
