@@ -63,6 +63,7 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
     copybook::WrittenRecordReader reader(o.long_lines ? copybook::LineMode::free : copybook::LineMode::fixed);
     bool warned = false;
     std::size_t warnings = 0;
+    std::size_t lines = 0;  // delivered so far, wherever they go
     ctl.function = RECCR_NEXT_LINE;
     for (;;) {
         if (frreccr(&ctl) != 0) {
@@ -72,12 +73,13 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         }
         if (ctl.detail == RECCR_END_OF_DATA) break;
         if (ctl.detail == RECCR_PREFIX_KIND && !warned) {
-            result.messages += prefix_kind_line(shown, o.prefix_national, result.record.empty(), o.strict) + "\n";
+            result.messages += prefix_kind_line(shown, o.prefix_national, lines == 0, o.strict) + "\n";
             warned = true;
             ++warnings;
         }
         if (!o.no_check) sources.line_delivered(*pelkarin_last_item());
         if (read_back) reader.add_line(std::string_view(line, ctl.line_len));
+        ++lines;
         if (sink != nullptr) {
             if (std::string problem = sink->write_line(line, ctl.line_len); !problem.empty()) {
                 result.messages += "travolen: " + problem + "\n";
