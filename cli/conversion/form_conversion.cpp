@@ -26,7 +26,8 @@ struct form_closer {
 }  // namespace
 
 FormResult convert_form(const Options &o, const std::string &prefix, const std::string &path,
-                        const std::string &shown, const NamedForm *named, record_output *sink) {
+                        const std::string &shown, const NamedForm *named, record_output *sink,
+                        bool keep_record) {
     FormResult result;
     char line[256];
     reccr_ctl ctl{};
@@ -87,6 +88,7 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
             }
             continue;
         }
+        if (!keep_record) continue;
         result.record.append(line, ctl.line_len);
         result.record.push_back('\n');
     }

@@ -24,11 +24,13 @@ struct FormResult {
 // Converts the form at `path` with the options (the prefix already in the
 // code set's encoding). Messages name the form `shown`; a message about the
 // private path of `named` (when not null) is turned into `shown`. With a
-// sink the lines go there as they are made, and the record stays empty.
-// Each line is read back into its entry as it is made when the record is
-// checked or its layout listed, so both work from the same entries.
+// sink the lines go there as they are made, and the record stays empty;
+// without `keep_record` they go nowhere. Each line is read back into its
+// entry as it is made when the record is checked or its layout listed, so
+// both work from the same entries.
 FormResult convert_form(const Options &o, const std::string &prefix, const std::string &path,
-                        const std::string &shown, const NamedForm *named, record_output *sink = nullptr);
+                        const std::string &shown, const NamedForm *named, record_output *sink = nullptr,
+                        bool keep_record = true);
 
 }  // namespace travolen::cli
 

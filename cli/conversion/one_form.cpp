@@ -98,17 +98,20 @@ Outcome convert_one(const Run &run, const std::string &form) {
             return out;
         }
     }
+    // A layout printed without -o or --output-dir is all the output: the
+    // record's lines are read back but not kept.
+    const bool keep_record = o.listing == Listing::copybook || !target.empty();
     FormResult result = convert_form(o, run.prefix, named ? named->path() : library_form, shown, named.get(),
-                                     streamed ? stream.get() : nullptr);
+                                     streamed ? stream.get() : nullptr, keep_record);
     out.messages += (result.converted ? name_warning : std::string()) + result.messages;
     if (!result.converted) return out;
 
     if (o.listing != Listing::copybook) {
         std::string problem;
-        out.printed = copybook::list_layout(
-            result.written, o.listing == Listing::layout_json ? copybook::LayoutFormat::json : copybook::LayoutFormat::text,
-            o.code_set, encoding_name(o.code_set), utf8_text(form), problem);
-        if (!problem.empty()) {
+        if (!copybook::list_layout(result.written,
+                                   o.listing == Listing::layout_json ? copybook::LayoutFormat::json
+                                                                     : copybook::LayoutFormat::text,
+                                   o.code_set, encoding_name(o.code_set), utf8_text(form), out.printed, problem)) {
             out.messages += "travolen: " + shown + ": " + problem + "\n";
             out.printed.clear();
             return out;

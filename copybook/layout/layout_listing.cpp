@@ -40,21 +40,25 @@ std::vector<unsigned> depths(const RecordLayout &layout) {
 // bytes ends before it starts, as data tools show it.
 std::uint64_t end_of(const LayoutField &f) { return f.offset + f.size; }
 
+// The text in JSON quotes; the bytes that need no escape are copied in runs.
 void put_json_string(std::string &out, std::string_view text) {
+    constexpr char hex[] = "0123456789abcdef";
     out += '"';
-    for (char c : text) {
-        auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (b < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
-            out += escaped;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x20 && b != '"' && b != '\\') continue;
+        out.append(text, run, i - run);
+        if (b < 0x20) {
+            const char escaped[] = {'\\', 'u', '0', '0', hex[b >> 4], hex[b & 0xF]};
+            out.append(escaped, sizeof escaped);
         } else {
-            out += c;
+            out += '\\';
+            out += text[i];
         }
+        run = i + 1;
     }
+    out.append(text, run);
     out += '"';
 }
 
@@ -72,14 +76,17 @@ constexpr std::size_t json_field_bytes = 240;
 
 }  // namespace
 
-std::string layout_text(const RecordLayout &layout) {
+void layout_text(const RecordLayout &layout, std::string &out) {
     const std::vector<unsigned> depth = depths(layout);
     const std::size_t number_width = std::max<std::size_t>(6, std::to_string(layout.length).size());
     std::size_t picture_width = 7;
     for (const LayoutField &f : layout.fields) picture_width = std::max(picture_width, f.entry->picture.size());
 
-    std::string out = "record " + std::string(layout.fields.front().entry->name) + ", " + std::to_string(layout.length) +
-                      (layout.length == 1 ? " byte\n" : " bytes\n");
+    out += "record ";
+    out += layout.fields.front().entry->name;
+    out += ", ";
+    out += std::to_string(layout.length);
+    out += layout.length == 1 ? " byte\n" : " bytes\n";
     out += "level";
     pad_left(out, "start", number_width + 2);
     pad_left(out, "end", number_width + 2);
@@ -106,15 +113,20 @@ std::string layout_text(const RecordLayout &layout) {
         out += e.name;
         out += '\n';
     }
-    return out;
 }
 
-std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t code_set,
-                                       std::string_view encoding, std::string_view form) {
-    std::optional<std::string> record_name = name_in_utf8(layout.fields.front().entry->name, code_set);
-    if (!record_name) return std::nullopt;
-    std::string out;
-    out.reserve(256 + form.size() + layout.fields.size() * json_field_bytes);
+bool layout_json(const RecordLayout &layout, std::uint8_t code_set, std::string_view encoding,
+                 std::string_view form, std::string &out) {
+    const std::size_t start = out.size();
+    // Each name turned into UTF-8 here before it is quoted; one text for all.
+    std::string name;
+    auto put_name = [&](std::string_view written) {
+        name.clear();
+        if (!append_name_in_utf8(name, written, code_set)) return false;
+        put_json_string(out, name);
+        return true;
+    };
+    out.reserve(start + 256 + form.size() + layout.fields.size() * json_field_bytes);
     out += "{\n";
     if (!form.empty()) {
         out += "  \"form\": ";
@@ -122,7 +134,10 @@ std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t 
         out += ",\n";
     }
     out += "  \"record\": {\"name\": ";
-    put_json_string(out, *record_name);
+    if (!put_name(layout.fields.front().entry->name)) {
+        out.resize(start);
+        return false;
+    }
     out += ", \"length\": ";
     put_number(out, layout.length);
     out += ", \"encoding\": \"";
@@ -131,13 +146,14 @@ std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t 
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const LayoutField &f = layout.fields[i];
         const RecordEntry &e = *f.entry;
-        std::optional<std::string> name = name_in_utf8(e.name, code_set);
-        if (!name) return std::nullopt;
         out += i == 0 ? "\n" : ",\n";
         out += "    {\"level\": ";
         put_number(out, e.level);
         out += ", \"name\": ";
-        put_json_string(out, *name);
+        if (!put_name(e.name)) {
+            out.resize(start);
+            return false;
+        }
         out += ", \"offset\": ";
         put_number(out, f.offset + 1);
         out += ", \"end\": ";
@@ -164,7 +180,7 @@ std::optional<std::string> layout_json(const RecordLayout &layout, std::uint8_t 
         out += "}";
     }
     out += "\n  ]\n}\n";
-    return out;
+    return true;
 }
 
 std::string layout_failure_json(std::string_view form, std::string_view error) {
@@ -176,26 +192,28 @@ std::string layout_failure_json(std::string_view form, std::string_view error) {
     return out;
 }
 
-std::string list_layout(const WrittenRecord &record, LayoutFormat format, std::uint8_t code_set,
-                        std::string_view encoding, std::string_view form, std::string &problem) {
+bool list_layout(const WrittenRecord &record, LayoutFormat format, std::uint8_t code_set, std::string_view encoding,
+                 std::string_view form, std::string &out, std::string &problem) {
     if (!record.ok()) {
         problem = "the record cannot be read back at its line " + std::to_string(record.error_line) + ": " +
                   record.error;
-        return {};
+        return false;
     }
     RecordLayout layout = lay_out_record(record.entries);
     if (!layout.ok()) {
         problem = "the record cannot be laid out at its line " + std::to_string(layout.error_line) + ": " +
                   layout.error;
-        return {};
+        return false;
     }
-    if (format == LayoutFormat::text) return layout_text(layout);
-    std::optional<std::string> json = layout_json(layout, code_set, encoding, form);
-    if (!json) {
+    if (format == LayoutFormat::text) {
+        layout_text(layout, out);
+        return true;
+    }
+    if (!layout_json(layout, code_set, encoding, form, out)) {
         problem = "a data-name of the record is not valid text of its encoding";
-        return {};
+        return false;
     }
-    return *json;
+    return true;
 }
 
 }  // namespace travolen::copybook

@@ -1,5 +1,6 @@
 #include "layout/name_utf8.h"
 
+#include <iterator>
 #include <new>
 
 #include "platform/platform.h"
@@ -7,15 +8,17 @@
 
 namespace travolen::copybook {
 
-std::optional<std::string> name_in_utf8(std::string_view name, std::uint8_t code_set) {
+bool append_name_in_utf8(std::string &out, std::string_view name, std::uint8_t code_set) {
     namespace p = travolen::platform;
     const int length = static_cast<int>(name.size());
-    if (name.empty()) return std::string();
     // Single-byte text is the same bytes in UTF-8 in every code set; most
     // names are, and need no conversion.
     bool single_byte = true;
     for (char c : name) single_byte = single_byte && static_cast<unsigned char>(c) < 0x80;
-    if (single_byte) return std::string(name);
+    if (single_byte) {
+        out += name;
+        return true;
+    }
 
     using Decode = int (*)(const char *, int, char16_t *, int);
     Decode decode = code_set == RECCR_EUC_JP      ? p::eucjp_to_utf16
@@ -28,14 +31,33 @@ std::optional<std::string> name_in_utf8(std::string_view name, std::uint8_t code
         return converted;
     };
     const int units = checked(decode(name.data(), length, nullptr, 0));
-    if (units <= 0) return std::nullopt;
-    std::u16string wide(static_cast<std::size_t>(units), u'\0');
-    if (checked(decode(name.data(), length, wide.data(), units)) != units) return std::nullopt;
+    if (units <= 0) return false;
+    // The UTF-16 form of a name of a line or two fits on the stack.
+    char16_t on_stack[512];
+    std::u16string longer;
+    char16_t *wide = on_stack;
+    if (static_cast<std::size_t>(units) > std::size(on_stack)) {
+        longer.resize(static_cast<std::size_t>(units));
+        wide = longer.data();
+    }
+    if (checked(decode(name.data(), length, wide, units)) != units) return false;
 
-    const int size = checked(p::utf16_to_utf8(wide.data(), units, nullptr, 0));
-    if (size <= 0) return std::nullopt;
-    std::string out(static_cast<std::size_t>(size), '\0');
-    if (checked(p::utf16_to_utf8(wide.data(), units, out.data(), size)) != size) return std::nullopt;
+    const int size = checked(p::utf16_to_utf8(wide, units, nullptr, 0));
+    if (size <= 0) return false;
+    const std::size_t before = out.size();
+    out.resize(before + static_cast<std::size_t>(size));
+    const int written = p::utf16_to_utf8(wide, units, out.data() + before, size);
+    if (written != size) {
+        out.resize(before);
+        checked(written);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> name_in_utf8(std::string_view name, std::uint8_t code_set) {
+    std::string out;
+    if (!append_name_in_utf8(out, name, code_set)) return std::nullopt;
     return out;
 }
 

@@ -162,7 +162,9 @@ TEST(LayoutListing, TextTable) {
     l.add(1, "R").add(2, "A", nullptr, 3).add(3, "B", "X(2)").add(2, "C", "S9(3)V9(2)");
     RecordLayout layout = lay_out_record(l.entries);
     ASSERT_TRUE(layout.ok());
-    EXPECT_EQ(layout_text(layout),
+    std::string text;
+    layout_text(layout, text);
+    EXPECT_EQ(text,
               "record R, 11 bytes\n"
               "level   start     end  length  occurs  picture     usage     name\n"
               "   01       1      11      11                                R\n"
@@ -177,9 +179,11 @@ TEST(LayoutListing, JsonWithNamesInUtf8) {
     l.add(1, "\x8C\xDA\x8B\x71").add(2, "A\"B", "N(2)", 2);
     RecordLayout layout = lay_out_record(l.entries);
     ASSERT_TRUE(layout.ok());
-    std::optional<std::string> json = layout_json(layout, 4, "shift_jis");
-    ASSERT_TRUE(json);
-    EXPECT_EQ(*json,
+    // Appended to what the output holds already.
+    std::string json = "[";
+    ASSERT_TRUE(layout_json(layout, 4, "shift_jis", {}, json));
+    EXPECT_EQ(json,
+              "["
               "{\n"
               "  \"record\": {\"name\": \"\xE9\xA1\xA7\xE5\xAE\xA2\", \"length\": 8, \"encoding\": \"shift_jis\"},\n"
               "  \"fields\": [\n"
@@ -191,8 +195,32 @@ TEST(LayoutListing, JsonWithNamesInUtf8) {
               "\"first_line\": 2, \"last_line\": 2}\n"
               "  ]\n"
               "}\n");
-    // The same bytes are no valid UTF-8.
-    EXPECT_FALSE(layout_json(layout, 5, "utf-8"));
+    // The same bytes are no valid UTF-8: nothing is appended.
+    std::string failed = "[";
+    EXPECT_FALSE(layout_json(layout, 5, "utf-8", {}, failed));
+    EXPECT_EQ(failed, "[");
+}
+
+TEST(LayoutListing, JsonEscapesQuotesBackslashesAndControlBytes) {
+    struct Case {
+        const char *name;
+        const char *quoted;  // as the JSON holds it
+    };
+    const Case cases[] = {
+        {"PLAIN", "\"PLAIN\""},          {"A\\B", "\"A\\\\B\""},
+        {"\"Q\"", "\"\\\"Q\\\"\""},      {"A\x01" "B", "\"A\\u0001B\""},
+        {"\x1F", "\"\\u001f\""},       {"\x7F\x20", "\"\x7F \""},
+    };
+    for (const Case &c : cases) {
+        Lines l;
+        l.add(1, c.name, "X");
+        RecordLayout layout = lay_out_record(l.entries);
+        ASSERT_TRUE(layout.ok()) << c.quoted;
+        std::string json;
+        ASSERT_TRUE(layout_json(layout, 5, "utf-8", {}, json)) << c.quoted;
+        EXPECT_NE(json.find(std::string("{\"name\": ") + c.quoted + ", \"length\""), std::string::npos)
+            << c.quoted << " in " << json;
+    }
 }
 
 TEST(NameUtf8, EachCodeSet) {
