@@ -1,10 +1,12 @@
 #include "format/data_name.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "format/line.h"
 #include "format/national_text.h"
+#include "format/text.h"
 
 namespace travolen {
 
@@ -28,67 +30,79 @@ bool is_kind_mismatch(const reccr_ctl *ctl, const line_builder &b) {
     return false;
 }
 
-char *put_prefix(reccr_ctl *ctl, line_builder &b, char *pos) {
-    if (ctl->prefix_national == 1) return put_national_text(b, pos, b.prefix_text, ctl->code_set);
-    return put_ascii_text(b, pos, b.prefix_text);
-}
-
-char *put_joining_hyphen(reccr_ctl *ctl, line_builder &b, char *pos) {
-    if (ctl->prefix_national == 1) return put_national_text(b, pos, national_hyphen(ctl->code_set), ctl->code_set);
-    return put_ascii_text(b, pos, "-");
-}
-
 }  // namespace
 
-char *put_ascii_text(line_builder &b, char *pos, const char *text) {
-    for (;;) {
+char *put_ascii_run(line_builder &b, char *pos, std::string_view text) {
+    while (!text.empty()) {
         // The bytes that fit on this line are copied in one run; a name
         // that goes on past the last column continues on the next line.
-        const char *end = b.line + b.last_col + 1;
-        while (pos < end && *text != '\0' && *text != ' ') *pos++ = *text++;
-        if (*text == '\0' || *text == ' ' || !continue_name(b, pos)) return pos;
-    }
-}
-
-namespace {
-
-// National text in one code set: the length of the character at text (from
-// its first byte) and the full-width space, chosen once for a whole name.
-template <uint8_t code_set>
-char *put_national_in(line_builder &b, char *pos, const char *text) {
-    const std::string_view space = full_width_space(code_set);
-    while (*text != '\0' && *text != ' ') {
-        if (text[0] == space[0]) {
-            // The full-width space has no NUL, so the comparison stops at a NUL.
-            size_t same = 1;
-            while (same < space.size() && text[same] == space[same]) ++same;
-            if (same == space.size()) {
-                text += space.size();
-                continue;
-            }
-        }
-        const int n = national_unit_length(text, code_set);
-        // A character cut short by the end of the text is not written.
-        for (int i = 1; i < n; ++i)
-            if (text[i] == '\0' || text[i] == ' ') return pos;
-        if (offset_of(b, pos) + n - 1 > b.last_col && !continue_name(b, pos)) return pos;
-        for (int i = 0; i < n; ++i) pos[i] = text[i];
-        pos += n;
-        text += n;
+        const int room = std::max(0, b.last_col + 1 - offset_of(b, pos));
+        if (text.size() <= static_cast<size_t>(room)) return copy_n(pos, text.data(), static_cast<uint16_t>(text.size()));
+        pos = copy_n(pos, text.data(), static_cast<uint16_t>(room));
+        text.remove_prefix(static_cast<size_t>(room));
+        if (!continue_name(b, pos)) return pos;
     }
     return pos;
 }
 
-}  // namespace
+char *put_national_run(line_builder &b, char *pos, std::string_view text, uint8_t code_set) {
+    bool fresh_line = false;
+    while (!text.empty()) {
+        const int room = std::max(0, b.last_col + 1 - offset_of(b, pos));
+        if (text.size() <= static_cast<size_t>(room)) return copy_n(pos, text.data(), static_cast<uint16_t>(text.size()));
+        // The whole characters that fit; a character wider than a whole
+        // continuation line is written there all the same.
+        int fit = national_boundary(text.data(), room, code_set);
+        if (fit == 0 && fresh_line) fit = std::min<int>(national_unit_length(text.data(), code_set), static_cast<int>(text.size()));
+        pos = copy_n(pos, text.data(), static_cast<uint16_t>(fit));
+        text.remove_prefix(static_cast<size_t>(fit));
+        if (text.empty() || !continue_name(b, pos)) return pos;
+        fresh_line = true;
+    }
+    return pos;
+}
+
+char *put_ascii_text(line_builder &b, char *pos, const char *text) {
+    return put_ascii_run(b, pos, {text, std::strcspn(text, " ")});
+}
 
 char *put_national_text(line_builder &b, char *pos, const char *text, uint8_t code_set) {
-    switch (code_set) {
-    case RECCR_SHIFT_JIS: return put_national_in<RECCR_SHIFT_JIS>(b, pos, text);
-    case RECCR_EUC_JP: return put_national_in<RECCR_EUC_JP>(b, pos, text);
-    case RECCR_UTF8_BE: return put_national_in<RECCR_UTF8_BE>(b, pos, text);
-    case RECCR_UTF8_LE: return put_national_in<RECCR_UTF8_LE>(b, pos, text);
-    default: return put_national_in<0>(b, pos, text);
-    }
+    for (std::string_view run; !(run = next_national_run(text, code_set)).empty();)
+        pos = put_national_run(b, pos, run, code_set);
+    return pos;
+}
+
+namespace {
+
+std::string_view ready_prefix(const line_builder &b) { return {b.prefix_text, b.prefix_ready_len}; }
+
+char *put_prefix(reccr_ctl *ctl, line_builder &b, char *pos) {
+    if (ctl->prefix_national == 1) return put_national_run(b, pos, ready_prefix(b), ctl->code_set);
+    return put_ascii_run(b, pos, ready_prefix(b));
+}
+
+char *put_joining_hyphen(reccr_ctl *ctl, line_builder &b, char *pos) {
+    if (ctl->prefix_national == 1) return put_national_run(b, pos, national_hyphen(ctl->code_set), ctl->code_set);
+    return put_ascii_run(b, pos, "-");
+}
+
+}  // namespace
+
+void make_prefix_ready(const reccr_ctl *ctl, line_builder &b) {
+    // A prefix given is one of at least one byte, even when nothing of it is
+    // written (full-width spaces only): its hyphen is written all the same.
+    b.prefix_given = b.prefix_text[0] != '\0' && b.prefix_text[0] != ' ' ? 1 : 0;
+    const size_t length = ctl->prefix_national == 1 ? static_cast<size_t>(make_national_ready(b.prefix_text, ctl->code_set))
+                                                    : std::strcspn(b.prefix_text, " ");
+    b.prefix_ready_len = static_cast<uint8_t>(length);
+}
+
+void make_names_ready(const reccr_ctl *ctl, line_builder &b) {
+    b.ascii_len = static_cast<uint16_t>(std::strcspn(b.ascii_name, " "));
+    const size_t national = b.name_kind == form_name_kind::national
+                                ? static_cast<size_t>(make_national_ready(b.national_name, ctl->code_set))
+                                : std::strcspn(b.national_name, " ");
+    b.national_len = static_cast<uint8_t>(national);
 }
 
 char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {
@@ -99,14 +113,16 @@ char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {
     }
     const bool national = ctl->national_names == 1 && b.name_kind == form_name_kind::national;
     // A single-byte name that the form gives stands in the national area.
-    if (!national && ctl->national_names == 1 && b.name_kind == form_name_kind::single_byte) b.name_a = b.name_j;
-    const char *name = national ? b.name_j : b.name_a;
+    const bool form_single_byte = !national && ctl->national_names == 1 && b.name_kind == form_name_kind::single_byte;
+    const std::string_view name = national || form_single_byte ? std::string_view(b.national_name, b.national_len)
+                                                               : std::string_view(b.ascii_name, b.ascii_len);
     // A prefix belongs to a name: without one, "WS-" alone would be no COBOL
-    // word. A prefix that ends before its first byte (a space or NUL there)
-    // adds nothing, not even its hyphen: a data-name never begins or ends
-    // with one.
-    const bool has_name = name[0] != '\0' && name[0] != ' ';
-    bool has_prefix = has_name && ctl->prefix_len != 0 && b.prefix_text[0] != '\0' && b.prefix_text[0] != ' ';
+    // word. A national name the form gives is one even when nothing of it
+    // is written (full-width spaces only). A prefix that ends before its
+    // first byte (a space or NUL there) adds nothing, not even its hyphen: a
+    // data-name never begins or ends with one.
+    const bool has_name = national || !name.empty();
+    bool has_prefix = has_name && ctl->prefix_len != 0 && b.prefix_given == 1;
 
     // The prefix is written at its real length (it ends at a NUL or space
     // before prefix_len) and is continued like the name when it is long.
@@ -116,11 +132,11 @@ char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {
     }
 
     if (national) {
-        pos = put_national_text(b, pos, b.name_j, ctl->code_set);
-        if (b.suffix_j != nullptr) pos = put_national_text(b, pos, b.suffix_j, ctl->code_set);
+        pos = put_national_run(b, pos, name, ctl->code_set);
+        pos = put_national_run(b, pos, {b.suffix_j.bytes, b.suffix_j.length}, ctl->code_set);
     } else {
-        pos = put_ascii_text(b, pos, b.name_a);
-        if (b.suffix_a != nullptr) pos = put_ascii_text(b, pos, b.suffix_a);
+        pos = put_ascii_run(b, pos, name);
+        pos = put_ascii_run(b, pos, {b.suffix_a.bytes, b.suffix_a.length});
     }
 
     if (has_prefix && ctl->prefix_after == 1) {

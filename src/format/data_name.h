@@ -5,6 +5,7 @@
 #define TRAVOLEN_FORMAT_DATA_NAME_H
 
 #include <cstdint>
+#include <string_view>
 
 #include "state/work_block.h"
 #include "travolen.h"
@@ -17,13 +18,30 @@ namespace travolen {
 // name is written all the same.
 char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b);
 
-// Writes single-byte text up to its NUL or first space, continuing at
-// name_col of a new line when it passes the last column.
+// Writes single-byte text, continuing at name_col of a new line when it
+// passes the last column: whatever fits on a line is copied in one run.
+char *put_ascii_run(line_builder &b, char *pos, std::string_view text);
+
+// Writes national text of whole characters and no full-width space (as
+// make_national_ready leaves it) in the same manner, never splitting a
+// character.
+char *put_national_run(line_builder &b, char *pos, std::string_view text, uint8_t code_set);
+
+// Writes single-byte text up to its NUL or first space, as put_ascii_run.
 char *put_ascii_text(line_builder &b, char *pos, const char *text);
 
 // Writes national text up to a NUL or single-byte space where a character
 // would begin, dropping full-width spaces and never splitting a character.
 char *put_national_text(line_builder &b, char *pos, const char *text, uint8_t code_set);
+
+// Makes the prefix in prefix_text ready to be written: its length known,
+// national text as make_national_ready leaves it. Done at every refill: the
+// caller may change the prefix between requests.
+void make_prefix_ready(const reccr_ctl *ctl, line_builder &b);
+
+// Makes ascii_name and national_name ready in the same manner, once for all
+// the entries that write them (national_name by name_kind).
+void make_names_ready(const reccr_ctl *ctl, line_builder &b);
 
 }  // namespace travolen
 

@@ -65,14 +65,15 @@ uint16_t put_item_entry(reccr_ctl *ctl, char *entry_line) {
 uint16_t emit_item_entry(reccr_ctl *ctl, char *page) {
     line_builder &b = work_of(ctl)->builder;
     b.item_state = item_status::used;
-    b.suffix_a = nullptr;
-    b.suffix_j = nullptr;
+    b.suffix_a = {};
+    b.suffix_j = {};
     if (b.pic_class == picture_class::national && ctl->split_national == 1) {
         // A group entry that bears the name and the OCCURS clause, with a
         // FILLER child one level deeper that holds the national picture.
         b.pic_class = picture_class::group;
         put_item_entry(ctl, page);
         b.ascii_name[0] = ' ';
+        b.ascii_len = 0;
         b.pic_class = picture_class::national;
         b.occurs = 0;
         ++b.level;

@@ -45,8 +45,19 @@ inline std::string_view full_width_space(uint8_t code_set) {
     }
 }
 
-// The hyphen as NUL-terminated text; empty for a code set without one.
-const char *national_hyphen(uint8_t code_set);
+// The hyphen; empty for a code set without one.
+std::string_view national_hyphen(uint8_t code_set);
+
+// Takes the next run of national text to be written from text: full-width
+// spaces ahead of it are skipped, and it holds whole characters up to the
+// next full-width space, NUL or single-byte space where a character would
+// begin, or a character cut short by one of them. text moves past the run;
+// an empty run means the text has ended.
+std::string_view next_national_run(const char *&text, uint8_t code_set);
+
+// Rewrites national text in place as the bytes a data-name is written with:
+// its runs joined, a NUL behind them. Returns their length.
+int make_national_ready(char *text, uint8_t code_set);
 
 // The longest length not above length at which the national text ends on a
 // character boundary.

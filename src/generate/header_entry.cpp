@@ -23,6 +23,8 @@ int16_t emit_header_entry(reccr_ctl *ctl, char *page) {
         return fail(ctl, RECCR_NO_MEMORY);
     }
 
+    make_names_ready(ctl, b);
+
     char *pos = place_level(page, b.level);
     pos = put_data_name(ctl, pos, b);
     // A name that ends in the last column gets its period on the next line,

@@ -1,5 +1,6 @@
 #include "generate/item_reader.h"
 
+#include "format/data_name.h"
 #include "format/text.h"
 #include "generate/level_map.h"
 #include "generate/name_transfer.h"
@@ -164,6 +165,7 @@ int16_t fetch_item(reccr_ctl *ctl) {
     int16_t read = read_item(ctl, work->builder);
     if (read <= 0) return read;
     load_national_name(ctl);
+    make_names_ready(ctl, work->builder);
     plan_entries(ctl, work);
     return 1;
 }

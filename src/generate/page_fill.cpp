@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "format/attribute_entry.h"
+#include "format/data_name.h"
 #include "format/item_entry.h"
 #include "format/line.h"
 #include "format/occurs_filler.h"
@@ -23,14 +24,13 @@ int16_t fill_page(reccr_ctl *ctl, char *page) {
     // Only the first line is blanked here; every further line is blanked
     // when an entry moves on to it.
     blank_slot(b, page);
-    b.name_a = b.ascii_name;
-    b.name_j = b.national_name;
     b.line = page;
     b.produced = static_cast<uint16_t>(slot_width(b));
     if (ctl->prefix_len != 0) {
         // The prefix area holds 179 bytes; a longer prefix is cut there.
         uint16_t max = std::min<uint16_t>(ctl->prefix_len, prefix_text_size - 1);
         copy_token(b.prefix_text, ctl->prefix != nullptr ? ctl->prefix : "", max);
+        make_prefix_ready(ctl, b);
     }
 
     if (b.level == 1) return emit_header_entry(ctl, page);

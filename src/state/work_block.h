@@ -73,7 +73,15 @@ enum class form_name_kind : char {
 static_assert(sizeof(item_status) == 1 && sizeof(occurs_wrapper) == 1 && sizeof(attribute_step) == 1 &&
               sizeof(picture_class) == 1 && sizeof(form_name_kind) == 1, "one byte per state");
 
-// The generator's state and work texts.
+// Text of a known length, not NUL-terminated; no bytes when length is 0.
+struct text_run {
+    const char *bytes;
+    uint16_t length;
+};
+
+// The generator's state and work texts. The names are kept as the bytes they
+// are written with, their lengths known, so that every entry copies them
+// whole.
 struct line_builder {
     uint8_t level;                    // level number of the next entry; 1 after open
     uint8_t last_raw_level;           // raw level of the item mapped last
@@ -87,10 +95,12 @@ struct line_builder {
     char ascii_name[ascii_name_size];  // single-byte name; first byte space = FILLER
     char national_name[national_name_size];  // the name taken from the name store
     char prefix_text[prefix_text_size];      // the caller's prefix, copied at every refill
-    char *name_a;                     // single-byte name to write
-    char *name_j;                     // national name to write
-    const char *suffix_a;             // "-MODE", "-OPTION", "-COLOR" or null
-    const char *suffix_j;             // national suffix or null
+    uint16_t ascii_len;               // bytes of ascii_name before its NUL or first space
+    uint8_t national_len;             // bytes of national_name to write
+    uint8_t prefix_ready_len;         // bytes of prefix_text to write
+    uint8_t prefix_given;             // 1: the prefix has at least one byte
+    text_run suffix_a;                // "-MODE", "-OPTION", "-COLOR" or none
+    text_run suffix_j;                // national suffix or none
     char *line;                       // first byte of the line being written
     uint16_t produced;                // page bytes in use, whole slots
     uint8_t name_col;                 // offset at which the current data-name begins

@@ -127,6 +127,7 @@ TEST(data_name_direct, euc_jp_three_byte_character_moves_whole) {
     std::strcpy(p.b.prefix_text, "\xBD\xBB\xBD\xEA");
     std::string name = repeat(hex("B4C1"), 24) + hex("8FB0A1");
     std::strcpy(p.b.national_name, name.c_str());
+    p.ready();
     char *pos = travolen::put_data_name(&p.ctl, p.at(23), p.b);
     EXPECT_EQ(p.line(0), fixed({{23, repeat(hex("B4C1"), 24)}}));
     EXPECT_EQ(p.line(1), fixed({{7, "-"}, {23, hex("8FB0A1 A1DD BDBB BDEA")}}));

@@ -145,6 +145,7 @@ TEST(put_data_name, reports_a_prefix_of_the_other_kind) {
         std::strcpy(p.b.ascii_name, "CUSTNO");
         std::strcpy(p.b.national_name, "CUSTNO");
         std::strcpy(p.b.prefix_text, r.prefix_national ? "\xE4\xBD\x8F" : "WS");
+        p.ready();
         put_data_name(&p.ctl, p.at(19), p.b);
         EXPECT_EQ(p.ctl.status, r.mismatch ? -1 : 0) << r.what;
         EXPECT_EQ(p.ctl.detail, r.mismatch ? RECCR_PREFIX_KIND : 0) << r.what;
@@ -157,6 +158,7 @@ TEST(put_data_name, places_no_prefix_for_an_unknown_placement) {
     p.ctl.prefix_after = 2;
     std::strcpy(p.b.ascii_name, "CUSTNO");
     std::strcpy(p.b.prefix_text, "WS");
+    p.ready();
     char *pos = put_data_name(&p.ctl, p.at(19), p.b);
     EXPECT_EQ(p.line(0), generate_test::fixed({{19, "CUSTNO"}}));
     EXPECT_EQ(pos, p.at(25));
@@ -169,6 +171,7 @@ TEST(put_data_name, writes_the_prefix_at_its_real_length_and_continues_it) {
     p.ctl.prefix_len = 10;  // the prefix text ended early, at a space
     std::strcpy(p.b.prefix_text, "WS");
     std::strcpy(p.b.ascii_name, "CUSTNO");
+    p.ready();
     put_data_name(&p.ctl, p.at(19), p.b);
     EXPECT_EQ(p.line(0), generate_test::fixed({{19, "WS-CUSTNO"}}));
 
@@ -177,6 +180,7 @@ TEST(put_data_name, writes_the_prefix_at_its_real_length_and_continues_it) {
     e.ctl.prefix_len = 2;
     e.b.prefix_text[0] = '\0';
     std::strcpy(e.b.ascii_name, "CUSTNO");
+    e.ready();
     put_data_name(&e.ctl, e.at(19), e.b);
     EXPECT_EQ(e.line(0), generate_test::fixed({{19, "CUSTNO"}}));
 
@@ -185,6 +189,7 @@ TEST(put_data_name, writes_the_prefix_at_its_real_length_and_continues_it) {
     std::string prefix(60, 'P');
     std::strcpy(q.b.prefix_text, prefix.c_str());
     std::strcpy(q.b.ascii_name, "CUSTNO");
+    q.ready();
     put_data_name(&q.ctl, q.at(23), q.b);
     EXPECT_EQ(q.line(0), generate_test::fixed({{23, std::string(50, 'P')}}));
     EXPECT_EQ(q.line(1), generate_test::fixed({{7, "-"}, {23, std::string(10, 'P') + "-CUSTNO"}}));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "format/data_name.h"
 #include "state/work_block.h"
 #include "travolen.h"
 
@@ -27,8 +28,13 @@ struct page {
         std::memset(work->page_buffer, ' ', sizeof work->page_buffer);
         b.line = work->page_buffer;
         b.produced = static_cast<uint16_t>(width());
-        b.name_a = b.ascii_name;
-        b.name_j = b.national_name;
+    }
+
+    // Takes the prefix and names set in the builder as a refill leaves them
+    // for the entry writers.
+    void ready() {
+        make_prefix_ready(&ctl, b);
+        make_names_ready(&ctl, b);
     }
 
     int width() const { return b.long_lines ? long_slot : fixed_slot; }
