@@ -56,7 +56,7 @@ uint16_t emit_attribute_entry(reccr_ctl *ctl, char *page) {
         copy_n(pos, "FILLER", 6);
         copy_n(b.line + pic_offset, "PIC", 3);
         copy_n(b.line + pic_offset + 4, b.attr_pending == attribute_step::filler3 ? "X(3)." : "X(5).", 5);
-        if (b.long_lines) b.line[pic_offset + 9] = '\0';
+        if (b.long_lines) end_long_line(b, b.line + pic_offset + 9);
         b.attr_pending = attribute_step::none;
         return b.produced;
     }
@@ -71,7 +71,7 @@ uint16_t emit_attribute_entry(reccr_ctl *ctl, char *page) {
     copy_n(b.line + pic_offset, "PIC", 3);
     b.line[pic_offset + 4] = 'X';
     b.line[pic_offset + 5] = '.';
-    if (b.long_lines) b.line[pic_offset + 6] = '\0';
+    if (b.long_lines) end_long_line(b, b.line + pic_offset + 6);
     b.attr_pending = next_named_step(b.attr_pending);
     return b.produced;
 }

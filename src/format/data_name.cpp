@@ -97,14 +97,6 @@ void make_prefix_ready(const reccr_ctl *ctl, line_builder &b) {
     b.prefix_ready_len = static_cast<uint8_t>(length);
 }
 
-void make_names_ready(const reccr_ctl *ctl, line_builder &b) {
-    b.ascii_len = static_cast<uint16_t>(std::strcspn(b.ascii_name, " "));
-    const size_t national = b.name_kind == form_name_kind::national
-                                ? static_cast<size_t>(make_national_ready(b.national_name, ctl->code_set))
-                                : std::strcspn(b.national_name, " ");
-    b.national_len = static_cast<uint8_t>(national);
-}
-
 char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {
     b.name_col = static_cast<uint8_t>(offset_of(b, pos));
     if (ctl->prefix_len != 0 && is_kind_mismatch(ctl, b)) {

@@ -39,10 +39,6 @@ char *put_national_text(line_builder &b, char *pos, const char *text, uint8_t co
 // caller may change the prefix between requests.
 void make_prefix_ready(const reccr_ctl *ctl, line_builder &b);
 
-// Makes ascii_name and national_name ready in the same manner, once for all
-// the entries that write them (national_name by name_kind).
-void make_names_ready(const reccr_ctl *ctl, line_builder &b);
-
 }  // namespace travolen
 
 #endif

@@ -29,12 +29,13 @@ bool start_next_line(line_builder &b) {
     b.line += width;
     b.produced = static_cast<uint16_t>(b.produced + width);
     blank_slot(b, b.line);
+    if (b.long_lines) b.line_end[b.produced / long_slot - 1] = long_line_max;
     return true;
 }
 
 bool leave_line(line_builder &b, char *pos) {
     if (!start_next_line(b)) return false;
-    if (b.long_lines) *pos = '\0';
+    if (b.long_lines) end_long_line(b, pos);
     return true;
 }
 
@@ -50,7 +51,7 @@ char *put_period(line_builder &b, char *pos) {
         pos = leave_line(b, pos) ? b.line + b.name_col : b.line + b.last_col;
     }
     *pos++ = '.';
-    if (b.long_lines) *pos = '\0';
+    if (b.long_lines) end_long_line(b, pos);
     return pos;
 }
 

@@ -27,6 +27,16 @@ inline void blank_slot(const line_builder &b, char *slot) {
 // Offset of a write position in the line being written.
 inline int offset_of(const line_builder &b, const char *pos) { return static_cast<int>(pos - b.line); }
 
+// Ends a long line with a NUL at pos, on the line being written or one left
+// before it, and notes where, so that the line is handed out without a
+// search for its end.
+inline void end_long_line(line_builder &b, char *pos) {
+    const char *page = b.line + long_slot - b.produced;
+    const auto at = static_cast<int>(pos - page);
+    *pos = '\0';
+    b.line_end[at / long_slot] = static_cast<uint8_t>(at % long_slot);
+}
+
 // Writes the two digits of a level number at its column and returns the
 // position where the data-name begins, two blanks after the digits.
 char *place_level(char *line, uint16_t level);

@@ -53,7 +53,7 @@ int make_national_ready(char *text, uint8_t code_set) {
     char *write = text;
     // Every run lies at or after the place it moves to.
     for (std::string_view run; !(run = next_national_run(read, code_set)).empty(); write += run.size())
-        std::memmove(write, run.data(), run.size());
+        if (run.data() != write) std::memmove(write, run.data(), run.size());
     *write = '\0';
     return static_cast<int>(write - text);
 }

@@ -11,7 +11,7 @@ uint16_t emit_occurs_filler(char *page, line_builder &b) {
     ++b.level;
     pos = put_occurs(b, copy_n(pos, "FILLER", 6));
     *pos++ = '.';
-    if (b.long_lines) *pos = '\0';
+    if (b.long_lines) end_long_line(b, pos);
     b.occurs = 0;
     b.occurs_state = occurs_wrapper::open;
     return b.produced;

@@ -22,21 +22,22 @@ inline char *copy_token(char *dest, const char *source, uint16_t max) {
     return dest + n;
 }
 
-// Copies exactly count bytes; no terminator. Returns dest + count. Most
-// copies are names and words of a few bytes: up to 16 they are two
-// overlapping stores of a fixed size each, which need no call into the
-// library's memcpy.
+// Copies exactly count bytes; no terminator. Returns dest + count. Lines
+// and names are short: they are copied in stores of a fixed size, the last
+// one ending at count and overlapping the one before, which is faster for
+// them than a string instruction or a call into the library.
 inline char *copy_n(char *dest, const char *source, uint16_t count) {
-    if (count >= 8 && count <= 16) {
+    if (count >= 16) {
+        for (uint16_t at = 0; at + 16 < count; at = static_cast<uint16_t>(at + 16)) std::memcpy(dest + at, source + at, 16);
+        std::memcpy(dest + count - 16, source + count - 16, 16);
+    } else if (count >= 8) {
         std::memcpy(dest, source, 8);
         std::memcpy(dest + count - 8, source + count - 8, 8);
-    } else if (count >= 4 && count < 8) {
+    } else if (count >= 4) {
         std::memcpy(dest, source, 4);
         std::memcpy(dest + count - 4, source + count - 4, 4);
-    } else if (count < 4) {
-        for (uint16_t i = 0; i < count; ++i) dest[i] = source[i];
     } else {
-        std::memcpy(dest, source, count);
+        for (uint16_t i = 0; i < count; ++i) dest[i] = source[i];
     }
     return dest + count;
 }

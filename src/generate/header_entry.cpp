@@ -23,7 +23,7 @@ int16_t emit_header_entry(reccr_ctl *ctl, char *page) {
         return fail(ctl, RECCR_NO_MEMORY);
     }
 
-    make_names_ready(ctl, b);
+    b.ascii_len = static_cast<uint16_t>(std::strcspn(b.ascii_name, " "));
 
     char *pos = place_level(page, b.level);
     pos = put_data_name(ctl, pos, b);

@@ -1,6 +1,5 @@
 #include "generate/item_reader.h"
 
-#include "format/data_name.h"
 #include "format/text.h"
 #include "generate/level_map.h"
 #include "generate/name_transfer.h"
@@ -48,6 +47,7 @@ picture_class mode1_class(const reccr_ctl *ctl, const item_info &item, line_buil
     case 16: return picture_class::group;
     case 32:
         b.ascii_name[0] = ' ';  // written as FILLER
+        b.ascii_len = 0;
         return picture_class::alphanumeric;
     default: return picture_class::alphanumeric;
     }
@@ -79,7 +79,7 @@ int16_t classify(reccr_ctl *ctl, reccr_work *work) {
         for (int raw = 1; raw < item.raw_level; ++raw) b.level_map[raw - 1] = b.level;
     }
     b.item_state = item_status::pending;
-    copy_token(b.ascii_name, item.item_name, sizeof item.item_name);
+    b.ascii_len = static_cast<uint16_t>(copy_token(b.ascii_name, item.item_name, sizeof item.item_name) - b.ascii_name);
     b.occurs = item.occurs_count;
     b.digits = work->item_mode == 2 ? item.field_len : item.data_len;
     b.scale = item.decimals;
@@ -165,7 +165,6 @@ int16_t fetch_item(reccr_ctl *ctl) {
     int16_t read = read_item(ctl, work->builder);
     if (read <= 0) return read;
     load_national_name(ctl);
-    make_names_ready(ctl, work->builder);
     plan_entries(ctl, work);
     return 1;
 }

@@ -11,9 +11,6 @@ namespace travolen {
 
 namespace {
 
-// Longest long line handed out: the slot less the NUL that ends it.
-constexpr int long_line_max = long_slot - 1;
-
 // Failures after which the record cannot be completed: the form has no item,
 // a level that cannot be mapped, or a name that could not be converted (the
 // item it belongs to has been read and is gone). A failure of the services
@@ -56,8 +53,7 @@ int16_t deliver_line(reccr_ctl *ctl) {
         ctl->line_len = fixed_slot;
     } else {
         // Up to the NUL that ends the line, never past the slot.
-        const void *nul = std::memchr(slot, '\0', long_line_max);
-        auto length = static_cast<uint16_t>(nul != nullptr ? static_cast<const char *>(nul) - slot : long_line_max);
+        const uint16_t length = work->builder.line_end[work->page_pos / long_slot];
         copy_n(ctl->line_out, slot, length);
         work->page_pos = static_cast<int16_t>(work->page_pos + long_slot);
         ctl->line_len = length;

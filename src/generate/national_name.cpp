@@ -45,8 +45,15 @@ void load_national_name(const reccr_ctl *ctl) {
     char *end = copy_token(b.national_name, text, static_cast<uint16_t>(max));
     int length = static_cast<int>(end - b.national_name);
     // A limit that falls inside a national character cuts before it.
-    if (kind == form_name_kind::national) b.national_name[national_boundary(b.national_name, length, ctl->code_set)] = '\0';
-    b.name_kind = b.national_name[0] == '\0' ? form_name_kind::none : kind;
+    if (kind == form_name_kind::national) {
+        length = national_boundary(b.national_name, length, ctl->code_set);
+        b.national_name[length] = '\0';
+    }
+    b.name_kind = length == 0 ? form_name_kind::none : kind;
+    // Every entry of the item writes the name: it is made ready once, for
+    // all of them.
+    if (b.name_kind == form_name_kind::national) length = make_national_ready(b.national_name, ctl->code_set);
+    b.national_len = static_cast<uint8_t>(length);
 }
 
 }  // namespace travolen

@@ -24,6 +24,7 @@ int16_t fill_page(reccr_ctl *ctl, char *page) {
     // Only the first line is blanked here; every further line is blanked
     // when an entry moves on to it.
     blank_slot(b, page);
+    b.line_end[0] = long_line_max;
     b.line = page;
     b.produced = static_cast<uint16_t>(slot_width(b));
     if (ctl->prefix_len != 0) {

@@ -13,6 +13,8 @@ namespace travolen {
 // Width of a line slot in the page, per line mode.
 constexpr int fixed_slot = 80;
 constexpr int long_slot = 251;
+// Longest long line handed out: the slot less the NUL that ends it.
+constexpr int long_line_max = long_slot - 1;
 
 // Line slots of the page. An entry takes one to four lines in ordinary use;
 // the page is sized for the longest entry that the bounded inputs allow
@@ -103,6 +105,7 @@ struct line_builder {
     text_run suffix_j;                // national suffix or none
     char *line;                       // first byte of the line being written
     uint16_t produced;                // page bytes in use, whole slots
+    uint8_t line_end[page_lines];     // long lines: offset of each slot's NUL, long_line_max for none
     uint8_t name_col;                 // offset at which the current data-name begins
     uint8_t long_lines;               // copy of the control block's long_lines
     uint16_t last_col;                // last offset text may occupy: 71 or 249

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "format/data_name.h"
+#include "format/national_text.h"
 #include "state/work_block.h"
 #include "travolen.h"
 
@@ -30,11 +31,15 @@ struct page {
         b.produced = static_cast<uint16_t>(width());
     }
 
-    // Takes the prefix and names set in the builder as a refill leaves them
-    // for the entry writers.
+    // Takes the prefix and names set in the builder as reading the item and
+    // the refill leave them for the entry writers: lengths known, national
+    // text ready.
     void ready() {
         make_prefix_ready(&ctl, b);
-        make_names_ready(&ctl, b);
+        b.ascii_len = static_cast<uint16_t>(std::strcspn(b.ascii_name, " "));
+        b.national_len = static_cast<uint8_t>(b.name_kind == form_name_kind::national
+                                                  ? make_national_ready(b.national_name, ctl.code_set)
+                                                  : static_cast<int>(std::strcspn(b.national_name, " ")));
     }
 
     int width() const { return b.long_lines ? long_slot : fixed_slot; }

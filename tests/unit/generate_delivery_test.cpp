@@ -117,6 +117,8 @@ TEST(delivery_direct, long_slot_without_nul_stays_within_its_slot) {
     auto work = std::make_unique<travolen::reccr_work>();
     std::memset(work->page_buffer, 'A', 2 * travolen::long_slot);
     work->builder.long_lines = 1;
+    // As a refill leaves the slots that no writer ended.
+    work->builder.line_end[0] = work->builder.line_end[1] = travolen::long_line_max;
     work->page_fill = 2 * travolen::long_slot;
     char out[260];
     std::memset(out, '#', sizeof out);
