@@ -1,7 +1,9 @@
 #include "output/output_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "cleanup/signal_cleanup.h"
@@ -11,6 +13,15 @@
 namespace travolen::cli {
 
 namespace {
+
+// Records finished (written and closed) so far, numbered in that order, and
+// the last of them that a sync of the file system began after. The records
+// of a call go to one folder (--output-dir) or one file (-o), and each
+// temporary file stands beside its file, so all are on the one file system
+// synced.
+std::atomic<unsigned long> finished_records{0};
+std::mutex file_system_sync;
+unsigned long records_synced = 0;  // under file_system_sync
 
 bool copy_stream(std::FILE *from, std::FILE *to) {
     char chunk[65536];
@@ -162,9 +173,10 @@ std::string record_output::finish() {
             discard();
             return {};
         }
-        // The whole record on disk before it may be put in place: the syncs
-        // of the forms run on the workers at once, and no rename waits for one.
-        written = written && sync_file(stage_);
+        // The whole record on disk before it may be put in place: each on
+        // the thread that wrote it, at once with the other forms', or where
+        // the file system is synced whole, by put_in_place.
+        written = written && (syncs_file_system || sync_file(stage_));
         int error = errno;
         written = std::fclose(stage_) == 0 && written;
         stage_ = nullptr;
@@ -174,6 +186,7 @@ std::string record_output::finish() {
             discard();
             return message;
         }
+        finished_ = ++finished_records;
         ready_ = true;
         return {};
     }
@@ -196,6 +209,19 @@ std::string record_output::finish() {
 
 std::string record_output::put_in_place() {
     if (!ready_) return {};
+    if (syncs_file_system) {
+        // One sync covers every record finished before it began.
+        std::lock_guard<std::mutex> lock(file_system_sync);
+        if (finished_ > records_synced) {
+            const unsigned long finished = finished_records.load();
+            if (!sync_file_system(folder())) {
+                std::string message = failure("cannot write");
+                discard();
+                return message;
+            }
+            records_synced = finished;
+        }
+    }
     if (std::string message = replace_file(temp_, target_, one_line(path_)); !message.empty()) {
         discard();
         return message;

@@ -9,10 +9,12 @@
 //     ... once every record is in place: sync_folders({out.folder(), ...})
 //
 // Nothing is left behind unless both succeed. The steps are apart so that
-// the records of many forms are synced at once, on the threads that wrote
-// them, and put in place one after another in the order of the forms; a
-// folder is synced once, after all of its renames. A crash at any moment
-// leaves each file either as it was or whole with its new record.
+// the records of many forms are synced at once (on Linux by a sync of the
+// file system, which covers all records finished before it; elsewhere on
+// the threads that wrote them) and put in place one after another in the
+// order of the forms; a folder is synced once, after all of its renames.
+// A crash at any moment leaves each file either as it was or whole with its
+// new record.
 //
 // A regular file (or a new one) is replaced by renaming the temporary file,
 // which stands beside it, over it; the file keeps its permissions and, where
@@ -72,7 +74,8 @@ public:
     std::string finish();
     // A finished record is waiting to be put in place.
     bool ready() const { return ready_; }
-    // Renames a ready record over its file; nothing when none is ready.
+    // Renames a ready record over its file, once it is on the disk; nothing
+    // when none is ready.
     // Returns "" or what went wrong; the file is then as it was before.
     std::string put_in_place();
     // The folder of the file replaced, to be synced once its record is in
@@ -91,6 +94,7 @@ private:
     std::string memory_;     // the record, where no temporary file can be had
     bool in_memory_ = false;
     int write_error_ = 0;    // errno of the first failed write
+    unsigned long finished_ = 0;  // its number among the records finished
     bool ready_ = false;     // finished, synced and closed; temp_ waits to be renamed
 };
 

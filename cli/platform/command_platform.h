@@ -115,6 +115,14 @@ void keep_owner_and_mode(int fd, const std::string &old_path);
 // Puts what was written to the stream on the disk; true when done (or not
 // needed).
 bool sync_file(std::FILE *stream);
+// Where one sync of a folder's whole file system is had (Linux), the records
+// beside their files are synced so, once for all those finished before it,
+// rather than each on its own: on a busy disk one sync costs about what a
+// few of the files' own do.
+extern const bool syncs_file_system;
+// Puts everything written to the file system that holds the folder on the
+// disk; true when done. errno is set when it fails.
+bool sync_file_system(const std::string &folder);
 // Puts the folder's entries (the renames in it) on the disk; true when done
 // or where a rename is already on the disk when it returns. errno is set
 // when it fails.

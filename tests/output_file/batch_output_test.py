@@ -6,8 +6,8 @@
 - Every -j writes the same files, byte for byte the expected copybooks.
 - A form that fails between others that are written leaves its own file as
   it was, and no temporary file is left.
-- Under strace: each record is renamed into place only after a sync of its
-  temporary file has returned, and the folder is synced once, after the last
+- Under strace: each record is renamed into place only after a sync that
+  began after its last write to its temporary file has returned, and the folder is synced once, after the last
   rename. Exit status 77 (skipped) when strace cannot trace here.
 """
 import os
@@ -88,22 +88,27 @@ def traced_calls(log):
 
 
 def check_order(what, out, changed, unchanged, calls):
+    written = {}       # path -> line on which its last write or close returned
     synced = {}        # path -> line on which its sync returned
-    whole_fs = []      # lines on which a syncfs returned
+    whole_fs = []      # (began, returned) of each syncfs
     renamed = {}       # target name -> line on which its rename began
     folder_syncs = []  # lines on which a sync of the folder returned
     last_rename = -1
     for began, ended, name, args, result in calls:
         if result != 0:
             continue
-        if name in ("fsync", "fdatasync"):
+        if name in ("write", "close"):
+            path = re.match(r"\d+<(.*)>", args)
+            if path:
+                written[path.group(1)] = ended
+        elif name in ("fsync", "fdatasync"):
             path = re.match(r"\d+<(.*)>$", args)
             if path and Path(path.group(1)) == out:
                 folder_syncs.append(ended)
-            elif path:
+            elif path and began > written.get(path.group(1), -1):
                 synced.setdefault(path.group(1), ended)
         elif name == "syncfs":
-            whole_fs.append(ended)
+            whole_fs.append((began, ended))
         elif name.startswith("rename"):
             paths = re.findall(r'"((?:[^"\\]|\\.)*)"', args)
             if len(paths) != 2:
@@ -113,8 +118,14 @@ def check_order(what, out, changed, unchanged, calls):
                 continue
             renamed[Path(target).name] = began
             last_rename = max(last_rename, ended)
-            covered = [t for t in [synced.get(temp)] + whole_fs if t is not None and t < began]
-            if not covered:
+            # A sync covers the record when it began after the record's last
+            # write and returned before the rename began.
+            last_write = written.get(temp, -1)
+            covered = (synced.get(temp, began) < began or
+                       any(last_write < start and end < began for start, end in whole_fs))
+            if last_write < 0:
+                failures.append(f"{what}: no write of {temp} seen")
+            elif not covered:
                 failures.append(f"{what}: {Path(target).name} renamed into place before a sync of {temp} returned")
     for f in changed:
         if f"{f}.cpy" not in renamed:
@@ -143,7 +154,7 @@ if traced:
         # The leak check of a sanitized build cannot run under ptrace.
         asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         done = subprocess.run([strace, "-f", "-qq", "-y", "-o", str(log),
-                               "-e", "trace=fsync,fdatasync,syncfs,rename,renameat,renameat2",
+                               "-e", "trace=write,close,fsync,fdatasync,syncfs,rename,renameat,renameat2",
                                travolen, "-j", str(jobs), "--output-dir", str(out),
                                *(f"{f}.json" for f in forms)], cwd=examples, capture_output=True,
                               env=dict(os.environ, ASAN_OPTIONS=asan))

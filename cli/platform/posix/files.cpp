@@ -97,6 +97,28 @@ void keep_owner_and_mode(int fd, const std::string &old_path) {
 
 bool sync_file(std::FILE *stream) { return ::fsync(::fileno(stream)) == 0; }
 
+#ifdef __linux__
+const bool syncs_file_system = true;
+#else
+const bool syncs_file_system = false;
+#endif
+
+bool sync_file_system(const std::string &folder) {
+#ifdef __linux__
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::syncfs(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+#else
+    (void)folder;
+    errno = ENOSYS;
+    return false;
+#endif
+}
+
 bool sync_folder(const std::string &folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;

@@ -59,6 +59,8 @@ void keep_owner_and_mode(int, const std::string &) {}
 bool sync_file(std::FILE *stream) {
     return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)))) != 0;
 }
+const bool syncs_file_system = false;
+bool sync_file_system(const std::string &) { return false; }
 // A folder cannot be synced here; the rename is written through instead.
 bool sync_folder(const std::string &) { return true; }
 std::FILE *unnamed_temp_file() { return nullptr; }
