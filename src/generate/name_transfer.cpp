@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "format/national_text.h"
+#include "format/text.h"
 #include "platform/platform.h"
 #include "state/failure.h"
 
@@ -41,7 +42,7 @@ int64_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest, 
     int length = std::max(produced, 0);
     if (static_cast<uint32_t>(length) > room) length = static_cast<int>(room);
     auto kept = static_cast<uint32_t>(national_boundary(out, length, euc_jp ? RECCR_EUC_JP : RECCR_UTF8_LE));
-    std::memcpy(dest, out, kept);
+    copy_n(dest, out, static_cast<uint16_t>(kept));
     return kept;
 }
 
@@ -56,7 +57,10 @@ uint32_t wide_length(const char *text, uint32_t size) {
 
 char *name_buffer(const reccr_ctl *ctl, reccr_work *work, char *scratch) {
     if (ctl->code_set == RECCR_SHIFT_JIS) return work->name_store;
-    std::memset(scratch, 0, NAME_BUFFER_SIZE);
+    // Stores of a fixed size: a clear of this size is otherwise written as
+    // a string instruction, slow to start for so few bytes.
+    static constexpr char zeros[NAME_BUFFER_SIZE] = {};
+    copy_n(scratch, zeros, NAME_BUFFER_SIZE);
     return scratch;
 }
 
@@ -80,7 +84,7 @@ int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch) {
                 }
             } else {
                 length = std::min<int64_t>(strnlen(scratch, NAME_BUFFER_SIZE), room);
-                std::memcpy(store, scratch, static_cast<size_t>(length));
+                copy_n(store, scratch, static_cast<uint16_t>(length));
             }
         }
         store[length] = 0;
@@ -106,7 +110,7 @@ int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch) {
         }
     } else {
         length = std::min<int64_t>(length, text_in_store);
-        std::memcpy(store + 2, scratch + 2, static_cast<size_t>(length));
+        copy_n(store + 2, scratch + 2, static_cast<uint16_t>(length));
     }
     store[0] = static_cast<char>(length);
     store[1] = static_cast<char>(flag);
