@@ -44,15 +44,22 @@ void load_national_name(const reccr_ctl *ctl) {
     max = std::min(max, national_name_size - 1);
     char *end = copy_token(b.national_name, text, static_cast<uint16_t>(max));
     int length = static_cast<int>(end - b.national_name);
-    // A limit that falls inside a national character cuts before it.
     if (kind == form_name_kind::national) {
-        length = national_boundary(b.national_name, length, ctl->code_set);
-        b.national_name[length] = '\0';
+        // A name whose first character is cut short (by the limit, a NUL or
+        // a space) is none; any other is one, even of full-width spaces only.
+        // It is made ready once for all the entries that write it, and so
+        // ends before any character cut short.
+        if (length == 0 || national_unit_length(b.national_name, ctl->code_set) > length) {
+            b.national_name[0] = '\0';
+            length = 0;
+            kind = form_name_kind::none;
+        } else {
+            length = make_national_ready(b.national_name, ctl->code_set);
+        }
+    } else if (length == 0) {
+        kind = form_name_kind::none;
     }
-    b.name_kind = length == 0 ? form_name_kind::none : kind;
-    // Every entry of the item writes the name: it is made ready once, for
-    // all of them.
-    if (b.name_kind == form_name_kind::national) length = make_national_ready(b.national_name, ctl->code_set);
+    b.name_kind = kind;
     b.national_len = static_cast<uint8_t>(length);
 }
 
