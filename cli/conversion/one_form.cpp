@@ -118,13 +118,15 @@ Outcome convert_one(const Run &run, const std::string &form) {
         }
     }
 
-    // The record is finished here, synced on this thread; it is put in
-    // place when its outcome is told, in the order of the forms.
+    // The record is finished here (synced on this thread, or one of many left
+    // for a sync of the file system); it is put in place when its outcome is
+    // told, in the order of the forms.
     std::string problem;
     if (!streamed && !target.empty()) {
         problem = stream->open(target, follow);
         if (problem.empty()) problem = stream->write_text(result.record);
     }
+    if (o.form_files.size() > 1) stream->share_sync();
     if (problem.empty() && !target.empty()) problem = stream->finish();
     if (!problem.empty()) {
         out.messages += "travolen: " + problem + "\n";

@@ -176,7 +176,7 @@ std::string record_output::finish() {
         // The whole record on disk before it may be put in place: each on
         // the thread that wrote it, at once with the other forms', or where
         // the file system is synced whole, by put_in_place.
-        written = written && (syncs_file_system || sync_file(stage_));
+        written = written && (by_file_system() || sync_file(stage_));
         int error = errno;
         written = std::fclose(stage_) == 0 && written;
         stage_ = nullptr;
@@ -209,7 +209,7 @@ std::string record_output::finish() {
 
 std::string record_output::put_in_place() {
     if (!ready_) return {};
-    if (syncs_file_system) {
+    if (by_file_system()) {
         // One sync covers every record finished before it began.
         std::lock_guard<std::mutex> lock(file_system_sync);
         if (finished_ > records_synced) {

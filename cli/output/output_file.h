@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "cleanup/signal_cleanup.h"
+#include "platform/command_platform.h"
 
 namespace travolen::cli {
 
@@ -66,6 +67,10 @@ public:
     std::string write_line(const char *text, std::size_t length, bool newline = true);
     // Adds text of whole lines (the last may lack its newline).
     std::string write_text(std::string_view text);
+    // One record of many: where the system has one, a sync of the file
+    // system covers it with the others; a record alone is synced alone,
+    // which costs less than syncing all that others wrote.
+    void share_sync() { share_sync_ = true; }
     // Ends the record: a file to replace is flushed and synced to disk (or,
     // when it already holds these bytes, left as it is and the temporary
     // file removed); standard output, a FIFO or a device is written. Returns
@@ -84,6 +89,7 @@ public:
 
 private:
     void discard();
+    bool by_file_system() const { return share_sync_ && syncs_file_system; }
     std::string failure(const char *what) const;
 
     std::string path_;       // as the user gave it; "" standard output
@@ -94,6 +100,7 @@ private:
     std::string memory_;     // the record, where no temporary file can be had
     bool in_memory_ = false;
     int write_error_ = 0;    // errno of the first failed write
+    bool share_sync_ = false;
     unsigned long finished_ = 0;  // its number among the records finished
     bool ready_ = false;     // finished, synced and closed; temp_ waits to be renamed
 };

@@ -142,7 +142,33 @@ def check_order(what, out, changed, unchanged, calls):
 strace = shutil.which("strace")
 traced = strace is not None and subprocess.run([strace, "-o", os.devnull, "true"],
                                                capture_output=True).returncode == 0
+
+
+def trace(what, out, arguments):
+    """The calls of a traced run of the command, or None when it failed."""
+    log = scratch / f"{out.name}.log"
+    # The leak check of a sanitized build cannot run under ptrace.
+    asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    done = subprocess.run([strace, "-f", "-qq", "-y", "-o", str(log),
+                           "-e", "trace=write,close,fsync,fdatasync,syncfs,rename,renameat,renameat2",
+                           travolen, *arguments], cwd=examples, capture_output=True,
+                          env=dict(os.environ, ASAN_OPTIONS=asan))
+    if done.returncode != 0:
+        failures.append(f"{what}: exit {done.returncode}: {done.stderr.decode(errors='replace')}")
+        return None
+    return traced_calls(log.read_text(errors="replace"))
+
+
 if traced:
+    # One record alone (-o) is synced by its own file.
+    out = fresh("traced-o").resolve()
+    calls = trace("strace -o", out, ["-o", str(out / "order-entry.cpy"), "order-entry.json"])
+    if calls is not None:
+        if (out / "order-entry.cpy").read_bytes() != (expected / "order-entry.fixed.cpy").read_bytes():
+            failures.append("strace -o: order-entry.cpy is not the expected copybook")
+        check_order("strace -o", out, ["order-entry"], [], calls)
+        if any(name == "syncfs" for _, _, name, _, _ in calls):
+            failures.append("strace -o: a single record synced the whole file system")
     for jobs in (1, 4):
         what = f"strace -j {jobs}"
         out = fresh(f"traced-j{jobs}").resolve()
@@ -150,24 +176,15 @@ if traced:
         # something else (replaced), the rest are new.
         shutil.copyfile(expected / "order-entry.fixed.cpy", out / "order-entry.cpy")
         (out / "stock-inquiry.cpy").write_bytes(b"old text\n")
-        log = scratch / f"traced-j{jobs}.log"
-        # The leak check of a sanitized build cannot run under ptrace.
-        asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
-        done = subprocess.run([strace, "-f", "-qq", "-y", "-o", str(log),
-                               "-e", "trace=write,close,fsync,fdatasync,syncfs,rename,renameat,renameat2",
-                               travolen, "-j", str(jobs), "--output-dir", str(out),
-                               *(f"{f}.json" for f in forms)], cwd=examples, capture_output=True,
-                              env=dict(os.environ, ASAN_OPTIONS=asan))
-        if done.returncode != 0:
-            failures.append(f"{what}: exit {done.returncode}: {done.stderr.decode(errors='replace')}")
+        calls = trace(what, out, ["-j", str(jobs), "--output-dir", str(out), *(f"{f}.json" for f in forms)])
+        if calls is None:
             continue
         for f in forms:
             if (out / f"{f}.cpy").read_bytes() != (expected / f"{f}.fixed.cpy").read_bytes():
                 failures.append(f"{what}: {f}.cpy is not the expected copybook")
         if temporaries(out):
             failures.append(f"{what}: temporary files left: {temporaries(out)}")
-        check_order(what, out, [f for f in forms if f != "order-entry"], ["order-entry"],
-                    traced_calls(log.read_text(errors="replace")))
+        check_order(what, out, [f for f in forms if f != "order-entry"], ["order-entry"], calls)
 
 for failure in failures:
     print("FAIL:", failure, file=sys.stderr)
