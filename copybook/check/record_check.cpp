@@ -1,6 +1,7 @@
 #include "copybook/record_check.h"
 
 #include <algorithm>
+#include <string>
 
 #include "check/picture_rules.h"
 #include "check/structure_rules.h"
@@ -14,12 +15,14 @@ findings check_record(std::span<const RecordEntry> entries, const dialect &d, st
     findings out;
     // Laid out once: the size of a record and a data-name rule need it.
     const RecordLayout layout = lay_out_record(entries);
+    std::string utf8;  // one text reused for every name: no allocation per entry
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::uint64_t bytes = layout.ok() ? layout.fields[i].length : 0;
         check_data_name(entries[i], bytes, i, d, code_set, out);
         // Bytes that are no text of the record's encoding: a compiler reads
         // other characters than were meant, and no listing can show them.
-        if (!name_in_utf8(entries[i].name, code_set))
+        utf8.clear();
+        if (!append_name_in_utf8(utf8, entries[i].name, code_set))
             out.push_back({i, cause_key::name,
                            "the data-name is not valid text of the record's encoding (-e); name it otherwise"});
         check_picture(entries[i], i, d, out);

@@ -1,6 +1,6 @@
 #include "check/structure_rules.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,15 +30,20 @@ struct open_entry {
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Data-names compare without regard to the case of ASCII letters.
-int compare_names(std::string_view a, std::string_view b) {
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        char x = upper(a[i]), y = upper(b[i]);
-        if (x != y) return x < y ? -1 : 1;
+bool same_name(const RecordEntry &a, const RecordEntry &b) {
+    if (a.name.size() != b.name.size()) return false;
+    for (std::size_t i = 0; i < a.name.size(); ++i) {
+        if (upper(a.name[i]) != upper(b.name[i])) return false;
     }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    return true;
 }
 
-bool same_name(const RecordEntry &a, const RecordEntry &b) { return compare_names(a.name, b.name) == 0; }
+// A hash that names equal without regard to ASCII case share (FNV-1a).
+std::size_t folded_hash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(upper(c))) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
 
 // Finds the data-names that no reference can reach: a reference names an
 // entry by its data-name, qualified by the data-names of groups above it
@@ -55,26 +60,41 @@ public:
     void set_parent(std::size_t entry, std::size_t parent) { parent_[entry] = parent; }
 
     void check(findings &out) const {
-        std::vector<std::size_t> named;
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (!entries_[i].is_filler()) named.push_back(i);
+        // Entries of one data-name chained in the order of the record, found
+        // through a table keyed by the case-folded name: no sort of all names.
+        std::vector<std::size_t> next(entries_.size(), none);
+        std::vector<std::size_t> heads;  // first entry of each name met twice or more
+        {
+            std::size_t slots = 16;
+            while (slots < 2 * entries_.size()) slots *= 2;
+            struct slot {
+                std::size_t first = none, last = none;
+            };
+            std::vector<slot> table(slots);
+            for (std::size_t i = 0; i < entries_.size(); ++i) {
+                if (entries_[i].is_filler()) continue;
+                std::size_t at = folded_hash(entries_[i].name) & (slots - 1);
+                while (table[at].first != none && !same_name(entries_[table[at].first], entries_[i]))
+                    at = (at + 1) & (slots - 1);
+                slot &s = table[at];
+                if (s.first == none) {
+                    s.first = s.last = i;
+                    continue;
+                }
+                if (s.first == s.last) heads.push_back(s.first);
+                next[s.last] = i;
+                s.last = i;
+            }
         }
-        std::stable_sort(named.begin(), named.end(), [&](std::size_t a, std::size_t b) {
-            return compare_names(entries_[a].name, entries_[b].name) < 0;
-        });
-        for (std::size_t first = 0; first < named.size();) {
-            std::size_t last = first + 1;
-            while (last < named.size() && same_name(entries_[named[first]], entries_[named[last]])) ++last;
-            for (std::size_t a = first; last - first > 1 && a < last; ++a) {
-                for (std::size_t b = first; b < last; ++b) {
-                    std::size_t e = named[a], other = named[b];
+        for (std::size_t head : heads) {
+            for (std::size_t e = head; e != none; e = next[e]) {
+                for (std::size_t other = head; other != none; other = next[other]) {
                     if (e == other || !reaches(e, other)) continue;
                     if (reaches(other, e) && other > e) continue;
                     out.push_back(ambiguous(e, other));
                     break;
                 }
             }
-            first = last;
         }
     }
 

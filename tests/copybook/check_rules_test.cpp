@@ -146,6 +146,9 @@ TEST(RecordCheck, EachRuleFindsItsFault) {
         {"fillers repeat", "default", record({entry(2, "FILLER"), entry(2, "FILLER")}), {}},
         {"three of one name", "default", record({entry(2, "A"), entry(2, "B"), entry(2, "A"), entry(2, "A")}),
          {{3, K::name, "on line 2 of"}, {4, K::name, "on line 2 of"}}},
+        {"two names met twice, interleaved and in either case", "default",
+         record({entry(2, "A"), entry(2, "b"), entry(2, "B"), entry(2, "a")}),
+         {{3, K::name, "on line 3 of"}, {4, K::name, "on line 2 of"}}},
     };
     for (const rule_case &c : cases) {
         const check::dialect *d = check::find_dialect(c.dialect);
