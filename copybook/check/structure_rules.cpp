@@ -55,29 +55,31 @@ std::size_t folded_hash(std::string_view name) {
 // reported, so that changing it mends both.
 class qualification {
 public:
-    explicit qualification(std::span<const RecordEntry> entries) : entries_(entries), parent_(entries.size(), none) {}
+    explicit qualification(std::span<const RecordEntry> entries) : entries_(entries), parent_(entries.size(), unset) {}
 
-    void set_parent(std::size_t entry, std::size_t parent) { parent_[entry] = parent; }
+    void set_parent(std::size_t entry, std::size_t parent) { parent_[entry] = static_cast<std::uint32_t>(parent); }
 
     void check(findings &out) const {
         // Entries of one data-name chained in the order of the record, found
         // through a table keyed by the case-folded name: no sort of all names.
-        std::vector<std::size_t> next(entries_.size(), none);
-        std::vector<std::size_t> heads;  // first entry of each name met twice or more
+        // Indices of 32 bits (no record has that many entries: each is tens of
+        // bytes in memory): the table is the largest work store of the check.
+        std::vector<std::uint32_t> next(entries_.size(), unset);
+        std::vector<std::uint32_t> heads;  // first entry of each name met twice or more
         {
             std::size_t slots = 16;
             while (slots < 2 * entries_.size()) slots *= 2;
             struct slot {
-                std::size_t first = none, last = none;
+                std::uint32_t first = unset, last = unset;
             };
             std::vector<slot> table(slots);
-            for (std::size_t i = 0; i < entries_.size(); ++i) {
+            for (std::uint32_t i = 0; i < entries_.size(); ++i) {
                 if (entries_[i].is_filler()) continue;
                 std::size_t at = folded_hash(entries_[i].name) & (slots - 1);
-                while (table[at].first != none && !same_name(entries_[table[at].first], entries_[i]))
+                while (table[at].first != unset && !same_name(entries_[table[at].first], entries_[i]))
                     at = (at + 1) & (slots - 1);
                 slot &s = table[at];
-                if (s.first == none) {
+                if (s.first == unset) {
                     s.first = s.last = i;
                     continue;
                 }
@@ -86,9 +88,9 @@ public:
                 s.last = i;
             }
         }
-        for (std::size_t head : heads) {
-            for (std::size_t e = head; e != none; e = next[e]) {
-                for (std::size_t other = head; other != none; other = next[other]) {
+        for (std::uint32_t head : heads) {
+            for (std::uint32_t e = head; e != unset; e = next[e]) {
+                for (std::uint32_t other = head; other != unset; other = next[other]) {
                     if (e == other || !reaches(e, other)) continue;
                     if (reaches(other, e) && other > e) continue;
                     out.push_back(ambiguous(e, other));
@@ -100,11 +102,15 @@ public:
 
 private:
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t unset = static_cast<std::uint32_t>(-1);
+
+    // The entry `entry` is written under; none for the record.
+    std::size_t parent_of(std::size_t entry) const { return parent_[entry] == unset ? none : parent_[entry]; }
 
     // The next group above `entry` that has a data-name a reference can use.
     std::size_t named_parent(std::size_t entry) const {
-        std::size_t p = parent_[entry];
-        while (p != none && entries_[p].is_filler()) p = parent_[p];
+        std::size_t p = parent_of(entry);
+        while (p != none && entries_[p].is_filler()) p = parent_of(p);
         return p;
     }
 
@@ -123,8 +129,8 @@ private:
         const RecordEntry &entry = entries_[e];
         std::string where = "(the other on line " + std::to_string(entries_[other].first_line) + " of the record)";
         finding f{e, cause_key::name, {}, name_fault::ambiguous};
-        std::size_t parent = parent_[e];
-        if (parent != none && parent == parent_[other]) {
+        std::size_t parent = parent_of(e);
+        if (parent != none && parent == parent_of(other)) {
             f.message = "data-name " + quoted(entry.name) + " is given to two children of " +
                         shown(entries_[parent]) + " " + where + ", which no qualification can tell apart";
             return f;
@@ -137,7 +143,7 @@ private:
     }
 
     std::span<const RecordEntry> entries_;
-    std::vector<std::size_t> parent_;  // the entry each is written under; none for the record
+    std::vector<std::uint32_t> parent_;  // the entry each is written under; unset for the record
 };
 
 }  // namespace
