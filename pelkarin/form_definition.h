@@ -72,7 +72,8 @@ struct item_fields {
 
 // Where an item's object and its keys stand (pelkarin_item_places from "item" on).
 struct item_key_places {
-    pelkarin_place item, id_key, name, level, data_class, length, field_len, decimals, occurs;
+    pelkarin_place item, id_key, name, level, data_class, length, field_len, decimals, occurs, signed_key, type,
+        type_detail;
 };
 
 struct form_item {
@@ -122,6 +123,9 @@ struct form_definition {
         at.field_len = p.field_len;
         at.decimals = p.decimals;
         at.occurs = p.occurs;
+        at.signed_key = p.signed_key;
+        at.type = p.type;
+        at.type_detail = p.type_detail;
     }
 };
 

@@ -189,11 +189,12 @@ constexpr item_rule item_keys[] = {
          f.decimals_at = value.offset;
      },
      &item_key_places::decimals},
-    {"signed", {value_kind::flag}, [](item_scratch &f, const json_value &, std::int64_t on) { f.info.is_signed = on != 0; }},
+    {"signed", {value_kind::flag}, [](item_scratch &f, const json_value &, std::int64_t on) { f.info.is_signed = on != 0; },
+     &item_key_places::signed_key},
     {"occurs", {value_kind::number, 0, 65535}, store_info<&item_fields::occurs_count>, &item_key_places::occurs},
     {"position", {value_kind::number, 0, 65535}, store_info<&item_fields::position>},
-    {"type", {value_kind::number, 0, 255}, store_info<&item_fields::item_type>},
-    {"type_detail", {value_kind::number, 0, 255}, store_info<&item_fields::type_detail>},
+    {"type", {value_kind::number, 0, 255}, store_info<&item_fields::item_type>, &item_key_places::type},
+    {"type_detail", {value_kind::number, 0, 255}, store_info<&item_fields::type_detail>, &item_key_places::type_detail},
 };
 constexpr std::size_t item_key_index(std::string_view key) {
     for (std::size_t i = 0; i < std::size(item_keys); ++i) {

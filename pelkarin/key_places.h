@@ -15,7 +15,8 @@ static_assert(sizeof(pelkarin_place) == 8, "pelkarin_place is two 32-bit numbers
 static_assert(sizeof(pelkarin_form_places) == 48, "pelkarin_form_places holds six places");
 static_assert(offsetof(pelkarin_item_places, id) == 4 && offsetof(pelkarin_item_places, name_characters) == 12 &&
                   offsetof(pelkarin_item_places, item) == 16 && offsetof(pelkarin_item_places, occurs) == 80 &&
-                  sizeof(pelkarin_item_places) == 88,
+                  offsetof(pelkarin_item_places, signed_key) == 88 && offsetof(pelkarin_item_places, type) == 96 &&
+                  offsetof(pelkarin_item_places, type_detail) == 104 && sizeof(pelkarin_item_places) == 112,
               "pelkarin_item_places has the same layout on every platform");
 
 // Line and column (both from 1) of a byte offset; columns count characters

@@ -72,7 +72,12 @@ typedef struct pelkarin_form_places {
     pelkarin_place items;         /* "items" */
 } pelkarin_form_places;
 
-/* The item c_frmditm delivered last, and where its keys stand. */
+/*
+ * The item c_frmditm delivered last, and where its keys stand. Places are
+ * only ever appended at the end: the services return a pointer to their own
+ * record, so a caller built against an older, shorter record reads its
+ * fields where they always were.
+ */
 typedef struct pelkarin_item_places {
     int32_t number;               /* its number in "items", from 1; 0: none delivered */
     char id[8];                   /* its "id", NUL-ended; "" when none */
@@ -86,6 +91,9 @@ typedef struct pelkarin_item_places {
     pelkarin_place field_len;     /* "field_len" */
     pelkarin_place decimals;      /* "decimals" */
     pelkarin_place occurs;        /* "occurs" */
+    pelkarin_place signed_key;    /* "signed" */
+    pelkarin_place type;          /* "type" */
+    pelkarin_place type_detail;   /* "type_detail" */
 } pelkarin_item_places;
 
 /*

@@ -15,7 +15,7 @@ TEST(KeyPlaces, FormAndItemKeysWhereTheyStand) {
     form_file file("{\n"
                    "  \"record\": \"ORDER\", \"attributes\": 3,\n"
                    "  \"items\": [\n"
-                   "    {\"id\": \"A1\", \"level\": 1, \"length\": 4},\n"
+                   "    {\"id\": \"A1\", \"level\": 1, \"length\": 4, \"signed\": true, \"type\": 0, \"type_detail\": 0},\n"
                    "    // a comment\n"
                    "    {\"level\": 2, \"class\": \"national\", \"name\": \"顧客\", \"length\": 4, \"occurs\": 2,\n"
                    "     \"id\": \"B2\", \"decimals\": 0}\n"
@@ -39,6 +39,9 @@ TEST(KeyPlaces, FormAndItemKeysWhereTheyStand) {
     EXPECT_TRUE(at(first.id_key, 4, 6));
     EXPECT_TRUE(at(first.level, 4, 18));
     EXPECT_TRUE(at(first.length, 4, 30));
+    EXPECT_TRUE(at(first.signed_key, 4, 43));
+    EXPECT_TRUE(at(first.type, 4, 59));
+    EXPECT_TRUE(at(first.type_detail, 4, 70));
     EXPECT_TRUE(at(first.name, 0, 0));
     EXPECT_EQ(first.name_characters, 0);
 
@@ -54,6 +57,7 @@ TEST(KeyPlaces, FormAndItemKeysWhereTheyStand) {
     EXPECT_TRUE(at(second.occurs, 6, 66));
     EXPECT_TRUE(at(second.id_key, 7, 6));
     EXPECT_TRUE(at(second.decimals, 7, 18));
+    EXPECT_TRUE(at(second.signed_key, 0, 0) && at(second.type, 0, 0) && at(second.type_detail, 0, 0));
 
     EXPECT_EQ(s.next(), -1);
     EXPECT_EQ(pelkarin_last_item()->number, 2) << "the end of the items leaves the last item";

@@ -206,6 +206,12 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
             lines.push_back(place_prefix(context.form_file, item.length) + std::string(severity) + ": " + subject +
                             ": \"length\" has no effect on a group, whose length is that of its items; remove it");
         }
+        if (given(item.signed_key) && no_number) {
+            lines.push_back(place_prefix(context.form_file, item.signed_key) + std::string(severity) + ": " + subject +
+                            ": \"signed\" has no effect on " +
+                            (e.is_group() ? std::string("a group") : "an item written PIC " + std::string(e.picture)) +
+                            ", which holds no number; remove it");
+        }
     }
     return lines;
 }

@@ -36,8 +36,8 @@ struct report_context {
 };
 
 // A line (without newline) for each key of an item that has no effect on
-// what is written: "decimals" on an item that is not numeric, "length" on a
-// group. Told at the key, as findings are.
+// what is written: "decimals" or "signed" on an item that is not numeric,
+// "length" on a group. Told at the key, as findings are.
 std::vector<std::string> unused_key_lines(const report_context &context, std::string_view severity);
 
 // "FORM-FILE:LINE:COLUMN: " or "FORM-FILE: " for a place (none: line 0).
