@@ -13,6 +13,7 @@
 #include "json_events.h"
 #include "key_places.h"
 #include "name_layout.h"
+#include "platform/shown_text.h"
 #include "service_results.h"
 
 namespace pelkarin {
@@ -232,33 +233,10 @@ std::string alternatives(std::span<const T> choices, Show show) {
     return list;
 }
 
-// A key as JSON writes it: a message is one line, so a control character
-// that the file gave as an escape (a key "a\nb") is shown escaped again.
-std::string quoted(std::string_view key) {
-    std::string text;
-    text.reserve(key.size() + 2);
-    text += '"';
-    for (char c : key) {
-        auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            text += '\\';
-            text += c;
-        } else if (c == '\n') {
-            text += "\\n";
-        } else if (c == '\t') {
-            text += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            static constexpr char hex[] = "0123456789ABCDEF";
-            text += "\\u00";
-            text += hex[byte >> 4];
-            text += hex[byte & 0x0F];
-        } else {
-            text += c;
-        }
-    }
-    text += '"';
-    return text;
-}
+// Messages show a key as JSON writes it (travolen::platform::json_string):
+// a message is one line, so a control character that the file gave as an
+// escape (a key "a\nb") is shown escaped again.
+using travolen::platform::json_string;
 
 // One fault of the form: its result, where it stands, the item it belongs
 // to (0: the form) and what is wrong.
@@ -461,12 +439,12 @@ private:
         pending_ = no_key;
         std::optional<std::size_t> rule = rule_of(form_keys, key);
         if (rule && (form_given_ & (1u << *rule))) {
-            form_refuses(result::form_refused, offset, quoted(key) + " is given twice");
+            form_refuses(result::form_refused, offset, json_string(key) + " is given twice");
             return;
         }
         if (!rule) {
             form_refuses(result::form_refused, offset,
-                         "unknown key " + quoted(key) +
+                         "unknown key " + json_string(key) +
                              did_you_mean(key, form_keys, [](const form_rule &r) { return r.key; }));
             return;
         }
@@ -536,12 +514,12 @@ private:
         pending_ = no_key;
         std::optional<std::size_t> rule = rule_of(item_keys, key);
         if (rule && (item_given_ & (1u << *rule))) {
-            item_failed_ = !item_refuses(result::form_refused, offset, quoted(key) + " is given twice");
+            item_failed_ = !item_refuses(result::form_refused, offset, json_string(key) + " is given twice");
             return;
         }
         if (!rule) {
             item_failed_ = !item_refuses(result::form_refused, offset,
-                                         "unknown key " + quoted(key) +
+                                         "unknown key " + json_string(key) +
                                              did_you_mean(key, item_keys, [](const item_rule &r) { return r.key; }));
             return;
         }
@@ -632,8 +610,8 @@ private:
     bool check_value(std::string_view key_name, const json_value &v, const value_check &check, std::int64_t &read,
                      bool of_item) {
         auto refuse = [&](std::string what) {
-            return of_item ? item_refuses(result::form_refused, v.offset, quoted(key_name) + what)
-                           : form_refuses(result::form_refused, v.offset, quoted(key_name) + what);
+            return of_item ? item_refuses(result::form_refused, v.offset, json_string(key_name) + what)
+                           : form_refuses(result::form_refused, v.offset, json_string(key_name) + what);
         };
         auto range = [&] { return std::to_string(check.low) + " to " + std::to_string(check.high); };
         switch (check.kind) {
@@ -668,7 +646,7 @@ private:
                     }
                 }
             }
-            return refuse(" must be " + alternatives(check.words, quoted) +
+            return refuse(" must be " + alternatives(check.words, json_string) +
                           (v.kind == json_kind::string
                                ? did_you_mean(v.text, check.words, [](std::string_view w) { return w; })
                                : std::string()));

@@ -1,6 +1,6 @@
 #include "conversion/failure_report.h"
 
-#include "conversion/check/diagnostic.h"
+#include "conversion/form_place.h"
 #include "conversion/detail_text.h"
 #include "text/one_line.h"
 #include "pelkarin.h"
@@ -14,13 +14,6 @@ std::string detail_suffix(int detail) {
     return " (detail " + std::to_string(detail) + ": " + detail_meaning(detail) + ")";
 }
 
-// "item 3 (id \"A1\")" for the item the services delivered last, or "".
-std::string item_subject(const pelkarin_item_places &item) {
-    if (item.number <= 0) return {};
-    std::string_view id(item.id, sizeof item.id);
-    id = id.substr(0, id.find('\0'));
-    return "item " + std::to_string(item.number) + (id.empty() ? std::string() : " (id \"" + std::string(id) + "\")");
-}
 
 }  // namespace
 
@@ -59,7 +52,7 @@ std::string failure_line(std::string_view form_file, int detail, const NamedForm
     if (detail == RECCR_BAD_LEVEL && item.number > 0) {
         // The record library maps each item's level to a level number; this
         // item's level cannot be mapped.
-        return check::place_prefix(form_file, item.level.line > 0 ? item.level : item.item) + "error: " +
+        return place_prefix(form_file, item.level.line > 0 ? item.level : item.item) + "error: " +
                item_subject(item) +
                ": its \"level\" cannot be placed: it is above 48, or it returns to a level that no item before "
                "it on the way down has (in retrieval mode 2, was its group passed over?)" +
@@ -89,7 +82,7 @@ std::string prefix_kind_line(std::string_view form_file, bool prefix_national, b
     const pelkarin_form_places &form = *pelkarin_last_form();
     pelkarin_place at = record_entry ? (form.record.line > 0 ? form.record : form.form) : item.item;
     std::string subject = record_entry ? "the record" : item_subject(item);
-    return check::place_prefix(form_file, at) + (strict ? "error: " : "warning: ") +
+    return place_prefix(form_file, at) + (strict ? "error: " : "warning: ") +
            (subject.empty() ? std::string() : subject + ": ") + "the prefix is " +
            (prefix_national ? "national" : "single-byte") + " but the data-name is " +
            (prefix_national ? "single-byte" : "national") +

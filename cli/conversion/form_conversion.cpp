@@ -5,7 +5,7 @@
 #include "conversion/check/entry_sources.h"
 #include "copybook/written_record.h"
 #include "conversion/failure_report.h"
-#include "forms/record_name.h"
+#include "platform/file_base_name.h"
 #include "pelkarin.h"
 #include "travolen.h"
 
@@ -104,8 +104,8 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         // A form handed over under another name (--record-name, standard
         // input, a file name the ANSI code page cannot write) names its
         // record so.
-        const std::string handed_name = named ? record_name_of_path(named->path()) : std::string();
-        request.record_name = handed_name;
+        request.file_record_name = platform::file_base_name(path, true);
+        request.renamed = named != nullptr;
         if (o.have_prefix) request.prefix = prefix;
         request.prefix_after = o.prefix_after;
         request.attribute_names = o.attribute_names;

@@ -1,10 +1,10 @@
 #include "forms/record_name.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/command_platform.h"
 #include "text/one_line.h"
+#include "platform/file_base_name.h"
 
 namespace travolen::cli {
 
@@ -15,12 +15,7 @@ constexpr std::size_t max_name_bytes = 200;
 }  // namespace
 
 std::string record_name_of_path(std::string_view path) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < path.size(); i += path_character_bytes(path, i))
-        if (path[i] == '/' || path[i] == '\\' || path[i] == ':') start = i + 1;
-    std::size_t end = start;
-    while (end < path.size() && path[end] != '.' && path[end] != ' ') end += path_character_bytes(path, end);
-    return std::string(path.substr(start, std::min(end, path.size()) - start));
+    return std::string(platform::file_base_name(path, arguments_in_ansi_code_page()));
 }
 
 bool converts_from_ansi(std::string_view name) {

@@ -8,9 +8,8 @@
 
 namespace travolen::cli {
 
-// The name the record library gives the record of a form at this path: the
-// last part of the path (after its last /, \ or :, a double-byte character
-// of the ANSI code page counted whole) up to its first period or space.
+// The name the record library gives the record of a form at this path, a
+// path as the command was given it (platform/file_base_name.h has the rule).
 std::string record_name_of_path(std::string_view path);
 
 // Whether the name is text of the ANSI code page (the locale's encoding on

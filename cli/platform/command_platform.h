@@ -50,10 +50,10 @@ std::optional<std::u16string> argument_to_utf16(std::string_view text);
 // and the services open it; nothing when its name cannot be written there.
 std::optional<std::string> ansi_path(const std::string &path);
 
-// Bytes of the character at path[i] of a path as the command holds it (1 or
-// 2): where the arguments are in the locale's encoding, a double-byte
-// character may end in a separator, a period or a space.
-std::size_t path_character_bytes(std::string_view path, std::size_t i);
+// True where the arguments are in the ANSI code page (the locale's
+// encoding), whose double-byte characters may end in a separator, a period
+// or a space; false where they are UTF-8.
+bool arguments_in_ansi_code_page();
 
 // Bytes of the character at text[i] (a byte of 0x80 or more) in the encoding
 // the command's messages are shown in: the locale's, UTF-8 on Windows; 0

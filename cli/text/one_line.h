@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/shown_text.h"
+
 namespace travolen::cli {
 
 // The text with each control character written as an escape: "\n", "\r",
@@ -14,9 +16,9 @@ namespace travolen::cli {
 // character of the encoding messages are shown in (the locale's; UTF-8 on
 // Windows). Other bytes stay as they are, so that the text of a text already
 // shown so is the same.
-// A control character: 0x01-0x1F or 0x7F (and 0x00). It would break a message,
-// a record's line or a file name, and is shown escaped.
-constexpr bool is_control_character(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+// A control character (platform/shown_text.h has the rule): it would break a
+// message, a record's line or a file name, and is shown escaped.
+using platform::is_control_character;
 bool holds_control_character(std::string_view text);
 
 // What is escaped besides the control characters.

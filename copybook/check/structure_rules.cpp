@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "copybook/written_text.h"
+#include "platform/shown_text.h"
 
 namespace travolen::copybook {
 
@@ -19,7 +20,7 @@ std::string level_text(unsigned level) {
 }
 
 // An entry as messages show it: its data-name, or what it is without one.
-std::string shown(const RecordEntry &e) { return e.name.empty() ? std::string("the entry without a data-name") : quoted(e.name); }
+std::string shown(const RecordEntry &e) { return e.name.empty() ? std::string("the entry without a data-name") : platform::quoted_one_line(e.name); }
 
 // An entry on the path from the record to the entry being looked at.
 struct open_entry {
@@ -131,14 +132,14 @@ private:
         finding f{e, cause_key::name, {}, name_fault::ambiguous};
         std::size_t parent = parent_of(e);
         if (parent != none && parent == parent_of(other)) {
-            f.message = "data-name " + quoted(entry.name) + " is given to two children of " +
+            f.message = "data-name " + platform::quoted_one_line(entry.name) + " is given to two children of " +
                         shown(entries_[parent]) + " " + where + ", which no qualification can tell apart";
             return f;
         }
         std::string reference(entry.name);
         for (std::size_t p = named_parent(e); p != none; p = named_parent(p)) (reference += " IN ") += entries_[p].name;
-        f.message = "data-name " + quoted(entry.name) + " is also given to another entry " + where + ", which " +
-                    quoted(reference) + " names too, so no qualification can tell this one apart";
+        f.message = "data-name " + platform::quoted_one_line(entry.name) + " is also given to another entry " + where + ", which " +
+                    platform::quoted_one_line(reference) + " names too, so no qualification can tell this one apart";
         return f;
     }
 

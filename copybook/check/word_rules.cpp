@@ -4,6 +4,7 @@
 #include <string>
 
 #include "copybook/written_text.h"
+#include "platform/shown_text.h"
 #include "travolen.h"
 
 namespace travolen::copybook {
@@ -108,7 +109,7 @@ void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entr
                      findings &out) {
     std::string_view name = e.name;
     if (e.is_filler()) return;
-    const std::string shown = "data-name " + quoted(name);
+    const std::string shown = "data-name " + platform::quoted_one_line(name);
     if (is_ascii(name)) {
         switch (use_of_word(d, name)) {
         case word_use::data_name: break;
@@ -138,7 +139,7 @@ void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entr
     if (std::size_t at = first_unreadable_character(name, code_set); at != std::string_view::npos) {
         std::string_view character = name.substr(at, 2);
         add(out, entry, name_fault::unreadable,
-            shown + " holds " + quoted(character) + " (" + byte_values(character) +
+            shown + " holds " + platform::quoted_one_line(character) + " (" + byte_values(character) +
                 "), whose second byte GnuCOBOL cannot read in Shift_JIS source, so cobc cannot compile it",
             at, character.size());
     }
@@ -146,15 +147,15 @@ void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entr
     if (std::size_t at = first_foreign_character(name, code_set); at != std::string_view::npos) {
         std::size_t bytes = character_bytes(name, at, code_set);
         add(out, entry, name_fault::character,
-            shown + " holds " + quoted(name.substr(at, bytes)) +
+            shown + " holds " + platform::quoted_one_line(name.substr(at, bytes)) +
                 ", which a COBOL word cannot hold (letters, digits and hyphens only)",
             at, bytes);
     } else if (is_joiner(name.front())) {
         add(out, entry, name_fault::edge_hyphen,
-            shown + " begins with " + quoted(name.substr(0, 1)) + ", which a COBOL word cannot", 0, 1);
+            shown + " begins with " + platform::quoted_one_line(name.substr(0, 1)) + ", which a COBOL word cannot", 0, 1);
     } else if (last + 1 == name.size() && is_joiner(name[last])) {
         add(out, entry, name_fault::edge_hyphen,
-            shown + " ends with " + quoted(name.substr(last)) + ", which a COBOL word cannot", last, 1);
+            shown + " ends with " + platform::quoted_one_line(name.substr(last)) + ", which a COBOL word cannot", last, 1);
     } else if (!has_letter_or_hyphen(name)) {
         add(out, entry, name_fault::number, shown + " has no letter or hyphen, so cobc reads a number there");
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "layout/name_utf8.h"
+#include "platform/shown_text.h"
 
 namespace travolen::copybook {
 namespace {
@@ -40,27 +41,6 @@ std::vector<unsigned> depths(const RecordLayout &layout) {
 // bytes ends before it starts, as data tools show it.
 std::uint64_t end_of(const LayoutField &f) { return f.offset + f.size; }
 
-// The text in JSON quotes; the bytes that need no escape are copied in runs.
-void put_json_string(std::string &out, std::string_view text) {
-    constexpr char hex[] = "0123456789abcdef";
-    out += '"';
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b >= 0x20 && b != '"' && b != '\\') continue;
-        out.append(text, run, i - run);
-        if (b < 0x20) {
-            const char escaped[] = {'\\', 'u', '0', '0', hex[b >> 4], hex[b & 0xF]};
-            out.append(escaped, sizeof escaped);
-        } else {
-            out += '\\';
-            out += text[i];
-        }
-        run = i + 1;
-    }
-    out.append(text, run);
-    out += '"';
-}
 
 // A number in decimal, appended without a string of its own.
 void put_number(std::string &out, std::uint64_t value) {
@@ -123,14 +103,14 @@ bool layout_json(const RecordLayout &layout, std::uint8_t code_set, std::string_
     auto put_name = [&](std::string_view written) {
         name.clear();
         if (!append_name_in_utf8(name, written, code_set)) return false;
-        put_json_string(out, name);
+        platform::append_json_string(out, name);
         return true;
     };
     out.reserve(start + 256 + form.size() + layout.fields.size() * json_field_bytes);
     out += "{\n";
     if (!form.empty()) {
         out += "  \"form\": ";
-        put_json_string(out, form);
+        platform::append_json_string(out, form);
         out += ",\n";
     }
     out += "  \"record\": {\"name\": ";
@@ -165,10 +145,10 @@ bool layout_json(const RecordLayout &layout, std::uint8_t code_set, std::string_
         out += ", \"size\": ";
         put_number(out, f.size);
         out += ", \"picture\": ";
-        if (e.has_picture) put_json_string(out, e.picture);
+        if (e.has_picture) platform::append_json_string(out, e.picture);
         else out += "null";
         out += ", \"usage\": ";
-        if (f.usage != Usage::none) put_json_string(out, usage_word(f.usage));
+        if (f.usage != Usage::none) platform::append_json_string(out, usage_word(f.usage));
         else out += "null";
         out += ", \"parent\": ";
         if (i == 0) out += "null";
@@ -185,9 +165,9 @@ bool layout_json(const RecordLayout &layout, std::uint8_t code_set, std::string_
 
 std::string layout_failure_json(std::string_view form, std::string_view error) {
     std::string out = "{\n  \"form\": ";
-    put_json_string(out, form);
+    platform::append_json_string(out, form);
     out += ",\n  \"error\": ";
-    put_json_string(out, error);
+    platform::append_json_string(out, error);
     out += "\n}\n";
     return out;
 }

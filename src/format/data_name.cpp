@@ -6,6 +6,7 @@
 
 #include "format/line.h"
 #include "format/national_text.h"
+#include "platform/code_set_text.h"
 #include "format/text.h"
 
 namespace travolen {
@@ -53,7 +54,7 @@ char *put_national_run(line_builder &b, char *pos, std::string_view text, uint8_
         // The whole characters that fit; a character wider than a whole
         // continuation line is written there all the same.
         int fit = national_boundary(text.data(), room, code_set);
-        if (fit == 0 && fresh_line) fit = std::min<int>(national_unit_length(text.data(), code_set), static_cast<int>(text.size()));
+        if (fit == 0 && fresh_line) fit = std::min<int>(platform::character_bytes(static_cast<unsigned char>(text[0]), code_set), static_cast<int>(text.size()));
         pos = copy_n(pos, text.data(), static_cast<uint16_t>(fit));
         text.remove_prefix(static_cast<size_t>(fit));
         if (text.empty() || !continue_name(b, pos)) return pos;

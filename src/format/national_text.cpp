@@ -1,4 +1,5 @@
 #include "format/national_text.h"
+#include "platform/code_set_text.h"
 
 #include <cstring>
 
@@ -26,7 +27,7 @@ std::string_view next_run_in(const char *&text) {
     while (at_full_width_space(text, space)) text += space.size();
     const char *start = text;
     while (!ends_text(*text) && !at_full_width_space(text, space)) {
-        const int n = national_unit_length(text, code_set);
+        const int n = platform::character_bytes(static_cast<unsigned char>(*text), code_set);
         // A character cut short by the end of the text is not written, and
         // the text ends there.
         for (int i = 1; i < n; ++i)
@@ -71,7 +72,7 @@ std::string_view national_hyphen(uint8_t code_set) {
 int national_boundary(const char *text, int length, uint8_t code_set) {
     int end = 0;
     while (end < length) {
-        int n = national_unit_length(text + end, code_set);
+        int n = platform::character_bytes(static_cast<unsigned char>(text[end]), code_set);
         if (end + n > length) break;
         end += n;
     }

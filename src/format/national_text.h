@@ -1,6 +1,7 @@
-// The character units of national text in each code set, with its two special
-// characters: the full-width space (dropped from data-names) and the national
-// hyphen (joins a national prefix to its name).
+// National text in each code set (platform/code_set_text.h counts its
+// characters): its two special characters, the full-width space (dropped from
+// data-names) and the national hyphen (joins a national prefix to its name),
+// and where it ends on a character boundary.
 #ifndef TRAVOLEN_FORMAT_NATIONAL_TEXT_H
 #define TRAVOLEN_FORMAT_NATIONAL_TEXT_H
 
@@ -10,31 +11,6 @@
 #include "travolen.h"
 
 namespace travolen {
-
-// Length in bytes of the character that begins at text, taken from its first
-// byte so that no character is ever split: Shift_JIS and EUC-JP lead bytes,
-// the single shift 3 of EUC-JP (three bytes), UTF-8 sequences of one to four
-// bytes. For a code set without national text every unit is two bytes.
-// Inline: with a constant code set it comes down to the comparisons of
-// that code set alone.
-inline int national_unit_length(const char *text, uint8_t code_set) {
-    auto lead = static_cast<unsigned char>(text[0]);
-    switch (code_set) {
-    case RECCR_SHIFT_JIS:
-        return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
-    case RECCR_EUC_JP:
-        if (lead == 0x8F) return 3;
-        return lead >= 0x80 ? 2 : 1;
-    case RECCR_UTF8_BE:
-    case RECCR_UTF8_LE:
-        if (lead >= 0xF0 && lead <= 0xF7) return 4;
-        if (lead >= 0xE0 && lead <= 0xEF) return 3;
-        if (lead >= 0xC0 && lead <= 0xDF) return 2;
-        return 1;
-    default:
-        return 2;
-    }
-}
 
 inline std::string_view full_width_space(uint8_t code_set) {
     switch (code_set) {

@@ -4,42 +4,23 @@
 #include <cstring>
 
 #include "format/national_text.h"
+#include "platform/file_base_name.h"
 #include "platform/platform.h"
 #include "state/work_block.h"
 
 namespace travolen {
 
-namespace {
-
-bool is_separator(char c) { return c == '\\' || c == ':' || c == '/'; }
-
-// Length of the character at text in the ANSI code page: 2 for a lead byte
-// followed by its second byte, else 1. A lead byte before the NUL counts 1.
-int ansi_char_length(const char *text) {
-    return platform::is_ansi_lead_byte(static_cast<unsigned char>(text[0])) && text[1] != '\0' ? 2 : 1;
-}
-
-}  // namespace
-
 void file_base_name(std::span<char> dest, const char *path) {
     if (dest.empty()) return;
-    const char *start = path;
-    for (const char *p = path; *p != '\0';) {
-        if (platform::is_ansi_lead_byte(static_cast<unsigned char>(*p))) {
-            if (p[1] == '\0') break;
-            p += 2;
-            continue;
-        }
-        ++p;
-        if (is_separator(p[-1])) start = p;
-    }
+    const std::string_view base = platform::file_base_name(path, true);
+    // A name longer than dest is cut before the character that does not fit.
     size_t n = 0;
-    for (const char *p = start; *p != '\0' && *p != ' ' && *p != '.';) {
-        size_t len = static_cast<size_t>(ansi_char_length(p));
+    for (size_t at = 0; at < base.size();) {
+        size_t len = platform::ansi_character_bytes(base, at);
         if (n + len > dest.size() - 1) break;
-        std::memcpy(dest.data() + n, p, len);
+        std::memcpy(dest.data() + n, base.data() + at, len);
         n += len;
-        p += len;
+        at += len;
     }
     dest[n] = '\0';
 }

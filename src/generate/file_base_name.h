@@ -7,10 +7,9 @@
 
 namespace travolen {
 
-// Puts the last path component of path (ANSI code page), up to its first
-// space or period, into dest, NUL-terminated. Backslash, colon and slash
-// separate components; the second byte of a double-byte character never
-// does. A name longer than dest is cut before the character that does not fit.
+// Puts the base name of path (ANSI code page, platform/file_base_name.h)
+// into dest, NUL-terminated. A name longer than dest is cut before the
+// character that does not fit.
 void file_base_name(std::span<char> dest, const char *path);
 
 // Replaces the first length bytes of text (ANSI code page) by their UTF-8

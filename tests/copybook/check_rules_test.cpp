@@ -3,6 +3,8 @@
 // records that keep every rule give no finding.
 #include "copybook/dialect.h"
 #include "copybook/record_check.h"
+#include "copybook/written_text.h"
+#include "travolen.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +222,31 @@ TEST(RecordCheck, ShiftJisSecondBytes) {
     }
     // The same bytes in UTF-8 or EUC-JP text are other characters, all read.
     EXPECT_TRUE(check::check_record(record({entry(2, "\xE8\xA1\xA8", "N(2)")}), *check::find_dialect("default"), 5).empty());
+}
+
+// A data-name is shown on one line in a finding, whatever it holds.
+TEST(RecordCheck, ANameWithAControlCharacterIsShownOnOneLine) {
+    check::findings found =
+        check::check_record(record({entry(2, "A\tB")}), *check::find_dialect("default"), RECCR_UTF8_BE);
+    ASSERT_FALSE(found.empty());
+    EXPECT_NE(found[0].message.find("\"A\\tB\""), std::string::npos) << found[0].message;
+    EXPECT_EQ(found[0].message.find('\t'), std::string::npos) << found[0].message;
+}
+
+// Characters are counted as the record library cuts names: in Shift_JIS the
+// bytes 80, A0 and FD-FF stand alone, E0-FC lead a second byte.
+TEST(WrittenText, CharactersCountedAsTheRecordLibraryCountsThem) {
+    struct row {
+        const char *text;
+        std::uint8_t code_set;
+        std::size_t characters;
+    };
+    const row rows[] = {
+        {"\xFD\x41", RECCR_SHIFT_JIS, 2}, {"\xA0\x41", RECCR_SHIFT_JIS, 2}, {"\x80\x41", RECCR_SHIFT_JIS, 2},
+        {"\xFC\x41", RECCR_SHIFT_JIS, 1}, {"\x95\x5C\xB1", RECCR_SHIFT_JIS, 2}, {"\x8F\xA1\xA1\x41", RECCR_EUC_JP, 2},
+        {"\xF8\x41", RECCR_UTF8_BE, 2},   {"\xF0\x9F\x98\x80", RECCR_UTF8_LE, 1},
+    };
+    for (const row &r : rows) EXPECT_EQ(check::character_count(r.text, r.code_set), r.characters) << r.text;
 }
 
 TEST(Dialects, EveryListedWordIsFoundInAnyLetterCase) {

@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_set_text.h"
+#include "platform/file_base_name.h"
 #include "platform/platform.h"
+#include "platform/shown_text.h"
+#include "travolen.h"
 
 #if !defined(_WIN32)
 #include <clocale>
@@ -208,5 +212,76 @@ TEST(platform_locale, the_thread_locale_is_restored) {
 }
 
 #endif
+
+
+// The bytes of a character by its first byte, at every boundary of each code
+// set. Shift_JIS follows code page 932's own table: lead bytes 81-9F and
+// E0-FC; 80, A0 and FD-FF stand alone.
+TEST(platform_text, character_bytes_at_each_boundary) {
+    struct row {
+        std::uint8_t code_set;
+        unsigned char lead;
+        int bytes;
+    };
+    constexpr row rows[] = {
+        {RECCR_SHIFT_JIS, 0x41, 1}, {RECCR_SHIFT_JIS, 0x7F, 1}, {RECCR_SHIFT_JIS, 0x80, 1},
+        {RECCR_SHIFT_JIS, 0x81, 2}, {RECCR_SHIFT_JIS, 0x9F, 2}, {RECCR_SHIFT_JIS, 0xA0, 1},
+        {RECCR_SHIFT_JIS, 0xA1, 1}, {RECCR_SHIFT_JIS, 0xDF, 1}, {RECCR_SHIFT_JIS, 0xE0, 2},
+        {RECCR_SHIFT_JIS, 0xEF, 2}, {RECCR_SHIFT_JIS, 0xF0, 2}, {RECCR_SHIFT_JIS, 0xFA, 2},
+        {RECCR_SHIFT_JIS, 0xFC, 2}, {RECCR_SHIFT_JIS, 0xFD, 1}, {RECCR_SHIFT_JIS, 0xFF, 1},
+        {RECCR_EUC_JP, 0x7F, 1},    {RECCR_EUC_JP, 0x80, 2},    {RECCR_EUC_JP, 0x8E, 2},
+        {RECCR_EUC_JP, 0x8F, 3},    {RECCR_EUC_JP, 0xA1, 2},    {RECCR_EUC_JP, 0xFE, 2},
+        {RECCR_UTF8_BE, 0x7F, 1},   {RECCR_UTF8_BE, 0x80, 1},   {RECCR_UTF8_BE, 0xBF, 1},
+        {RECCR_UTF8_BE, 0xC0, 2},   {RECCR_UTF8_BE, 0xDF, 2},   {RECCR_UTF8_BE, 0xE0, 3},
+        {RECCR_UTF8_BE, 0xEF, 3},   {RECCR_UTF8_BE, 0xF0, 4},   {RECCR_UTF8_BE, 0xF7, 4},
+        {RECCR_UTF8_BE, 0xF8, 1},   {RECCR_UTF8_LE, 0xE3, 3},   {RECCR_UTF8_LE, 0xF8, 1},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "code set " << int(r.code_set) << ", byte " << std::hex << int(r.lead));
+        EXPECT_EQ(platform::character_bytes(r.lead, r.code_set), r.bytes);
+    }
+}
+
+// Without the lead bytes of an ANSI code page every byte counts alone (the
+// command's UTF-8 arguments on Windows): 0x5C separates, the name ends at
+// the first space, period or NUL.
+TEST(platform_text, file_base_name_of_bytes) {
+    struct row {
+        std::string_view path;
+        std::string_view base;
+    };
+    using namespace std::string_view_literals;
+    const row rows[] = {
+        {"C:\\forms\\order entry.json", "order"}, {"forms/a\\b:c/d.e", "d"},
+        {"\x95\x5C.def", ""},                   {"\xE5\x8F\x97/\xE6\xB3\xA8.json", "\xE6\xB3\xA8"},
+        {"a\0b.json"sv, "a"},                    {"", ""},
+    };
+    for (const row &r : rows) EXPECT_EQ(platform::file_base_name(r.path, false), r.base) << hex(r.path);
+}
+
+// One escaping a kind of output: a message is one line, a JSON string is
+// valid JSON.
+TEST(platform_text, escaped_for_messages_and_json) {
+    struct row {
+        std::string_view text;
+        std::string_view one_line;
+        std::string_view json;
+    };
+    const row rows[] = {
+        {"plain", "plain", "\"plain\""},
+        {"a\nb", "a\\nb", "\"a\\nb\""},
+        {"a\rb", "a\\rb", "\"a\\u000Db\""},
+        {"a\tb", "a\\tb", "\"a\\tb\""},
+        {"\x01\x1F\x7F", "\\x01\\x1F\\x7F", "\"\\u0001\\u001F\\u007F\""},
+        {"q\"\\", "q\"\\", "\"q\\\"\\\\\""},
+        {"\xE5\x8F\x97", "\xE5\x8F\x97", "\"\xE5\x8F\x97\""},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(hex(r.text));
+        EXPECT_EQ(platform::one_line(r.text), r.one_line);
+        EXPECT_EQ(platform::quoted_one_line(r.text), "\"" + std::string(r.one_line) + "\"");
+        EXPECT_EQ(platform::json_string(r.text), r.json);
+    }
+}
 
 }  // namespace

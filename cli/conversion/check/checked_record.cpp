@@ -22,7 +22,8 @@ std::size_t check_written_record(const copybook::WrittenRecord &record, const en
     report_context context;
     context.form_file = request.form_file;
     context.form_names = request.form_names;
-    context.record_name = request.record_name;
+    context.file_record_name = request.file_record_name;
+    context.renamed = request.renamed;
     context.code_set = request.code_set;
     context.prefix = request.prefix;
     context.prefix_after = request.prefix_after;

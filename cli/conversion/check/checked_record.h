@@ -11,21 +11,23 @@
 #include "copybook/dialect.h"
 #include "conversion/check/entry_sources.h"
 #include "copybook/written_record.h"
+#include "travolen.h"
 
 namespace travolen::cli::check {
 
 struct check_request {
     const copybook::dialect *dialect_rules = nullptr;
     std::string_view form_file;
-    std::uint8_t code_set = 5;
+    std::uint8_t code_set = RECCR_UTF8_BE;
     bool long_lines = false;
     bool form_names = false;
-    std::string_view record_name;     // --record-name, when given
+    std::string_view file_record_name;  // the record's name as the record library takes it from the path it opened
+    bool renamed = false;               // the form was handed over under another name
     std::string_view prefix;  // the prefix as written (in the encoding of code_set); empty: none
     bool prefix_after = false;     // --prefix-after
     bool attribute_names = false;  // --attribute-names
     bool type8_alphanumeric = false;  // --type8-alphanumeric
-    bool strict = false;      // copybook::findings are told as errors
+    bool strict = false;      // findings are told as errors
 };
 
 // Checks the record as read back from its lines (a record whose lines could

@@ -1,5 +1,8 @@
 #include "conversion/check/diagnostic.h"
 
+#include "conversion/form_place.h"
+#include "platform/shown_text.h"
+
 #include "copybook/written_text.h"
 
 namespace travolen::cli::check {
@@ -51,21 +54,14 @@ struct cause {
     std::string name_note; // said after the change, when the name's key is the cause
 };
 
-std::string_view id_of(const pelkarin_item_places &item) {
-    std::size_t length = 0;
-    while (length < sizeof item.id && item.id[length] != '\0') ++length;
-    return {item.id, length};
-}
-
 cause record_cause(const copybook::RecordEntry &entry, std::string_view base, const report_context &context) {
     cause c;
-    c.subject = "record " + copybook::quoted(entry.name);
-    std::string_view from_file =
-        context.record_name.empty() ? record_name_of_file(context.form_file) : context.record_name;
+    c.subject = "record " + platform::quoted_one_line(entry.name);
+    std::string_view from_file = context.file_record_name;
     // Named after the file unless the form gives a name (and --form-names or
     // the form's "national_names" asks for it): then the file's name is not in it.
     bool named_by_file = !given(context.form->record) || (!from_file.empty() && base == from_file);
-    if (named_by_file && !context.record_name.empty()) {
+    if (named_by_file && context.renamed) {
         c.name_key = "--record-name";
         c.name_fix = "give --record-name another name";
     } else if (named_by_file) {
@@ -82,8 +78,8 @@ cause record_cause(const copybook::RecordEntry &entry, std::string_view base, co
 cause item_cause(const copybook::RecordEntry &entry, std::string_view base, const pelkarin_item_places &item,
                  copybook::cause_key key, const report_context &context) {
     cause c;
-    std::string_view id = id_of(item);
-    c.subject = "item " + std::to_string(item.number) + (id.empty() ? std::string() : " (id " + copybook::quoted(id) + ")");
+    std::string_view id = item_id(item);
+    c.subject = item_subject(item);
     // An id is never cut, so a data-name from the id is the id; any other
     // comes from the name.
     bool from_name = given(item.name) && base != id;
@@ -126,7 +122,7 @@ std::string name_instruction(const copybook::finding &f, std::string_view name, 
     if (f.bytes > 0) {
         std::string_view part = name.substr(f.at, f.bytes);
         if (has_prefix && inside(f.at, p.prefix_begin, p.prefix_end)) {
-            std::string fix = "it comes from --prefix: write --prefix without " + copybook::quoted(part);
+            std::string fix = "it comes from --prefix: write --prefix without " + platform::quoted_one_line(part);
             if (f.fault == name_fault::unreadable) fix += ", or " + std::string(other_encoding);
             return fix;
         }
@@ -138,7 +134,7 @@ std::string name_instruction(const copybook::finding &f, std::string_view name, 
                    " (or leave out --attribute-names)";
         from_option = false;
         if (f.fault == name_fault::unreadable)
-            return c.name_fix + " to go without " + copybook::quoted(part) + ", or " + std::string(other_encoding);
+            return c.name_fix + " to go without " + platform::quoted_one_line(part) + ", or " + std::string(other_encoding);
         return c.name_fix;
     }
     if (f.fault == name_fault::too_long) {
@@ -189,9 +185,7 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
         std::size_t number = static_cast<std::size_t>(item.number);
         if (number >= own.size() || own[number] == 0) continue;
         const copybook::RecordEntry &e = context.entries[own[number]];
-        std::string_view id = id_of(item);
-        std::string subject =
-            "item " + std::to_string(item.number) + (id.empty() ? std::string() : " (id " + copybook::quoted(id) + ")");
+        const std::string subject = item_subject(item);
         // With --type8-alphanumeric a numeric item may be written PIC X: the
         // option, not the key, leaves its decimals unused.
         bool no_number = e.is_group() || e.picture.find('N') != std::string::npos ||
@@ -214,27 +208,6 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
         }
     }
     return lines;
-}
-
-std::string place_prefix(std::string_view form_file, pelkarin_place at) {
-    // Appended piece by piece: GCC 12 takes ":" + std::to_string(...) for
-    // an overlapping copy (a false -Wrestrict).
-    std::string out(form_file);
-    if (at.line > 0) {
-        out += ':';
-        out += std::to_string(at.line);
-        out += ':';
-        out += std::to_string(at.column);
-    }
-    out += ": ";
-    return out;
-}
-
-std::string_view record_name_of_file(std::string_view path) {
-    std::size_t start = path.find_last_of("/\\:");
-    std::string_view base = start == std::string_view::npos ? path : path.substr(start + 1);
-    std::size_t end = base.find_first_of(" .");
-    return end == std::string_view::npos ? base : base.substr(0, end);
 }
 
 std::vector<std::string> diagnostic_lines(const copybook::findings &found, const report_context &context,

@@ -18,14 +18,17 @@
 #include "copybook/finding.h"
 #include "copybook/written_record.h"
 #include "pelkarin.h"
+#include "travolen.h"
 
 namespace travolen::cli::check {
 
 struct report_context {
     std::string_view form_file;        // as given on the command line
     bool form_names = false;           // the record and items are named with the form's own names
-    std::string_view record_name;      // --record-name, when given: the record's name in place of the file's
-    std::uint8_t code_set = 5;         // the encoding of the names written
+    std::string_view file_record_name; // the record's name as the record library takes it from the path it opened
+    bool renamed = false;              // the form was handed over under another name (--record-name, standard
+                                       // input, a file name the ANSI code page cannot write)
+    std::uint8_t code_set = RECCR_UTF8_BE;        // the encoding of the names written
     std::string_view prefix;           // --prefix as written in the names (code_set); empty: none
     bool prefix_after = false;         // --prefix-after: the prefix follows the name
     bool attribute_names = false;      // --attribute-names: attribute entries carry a suffix
@@ -40,16 +43,9 @@ struct report_context {
 // "length" on a group. Told at the key, as findings are.
 std::vector<std::string> unused_key_lines(const report_context &context, std::string_view severity);
 
-// "FORM-FILE:LINE:COLUMN: " or "FORM-FILE: " for a place (none: line 0).
-std::string place_prefix(std::string_view form_file, pelkarin_place at);
-
 // One line (without newline) per finding; severity is "warning" or "error".
 std::vector<std::string> diagnostic_lines(const copybook::findings &found, const report_context &context,
                                           std::string_view severity);
-
-// The record's name as the record library takes it from the form file's path:
-// after the last "/", "\" or ":", up to the first space or period.
-std::string_view record_name_of_file(std::string_view path);
 
 }  // namespace travolen::cli::check
 

@@ -30,9 +30,7 @@ std::optional<std::u16string> argument_to_utf16(std::string_view text) {
 // handed on as it is.
 std::optional<std::string> ansi_path(const std::string &path) { return path; }
 
-std::size_t path_character_bytes(std::string_view path, std::size_t i) {
-    return platform::is_ansi_lead_byte(static_cast<unsigned char>(path[i])) && i + 1 < path.size() ? 2 : 1;
-}
+bool arguments_in_ansi_code_page() { return true; }
 
 std::size_t shown_character_bytes(std::string_view text, std::size_t i) {
     std::mbstate_t state{};

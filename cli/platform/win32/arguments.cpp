@@ -159,9 +159,7 @@ std::optional<std::string> ansi_path(const std::string &path) {
     return ansi;
 }
 
-// The arguments are UTF-8 here, where no byte of a multibyte character is a
-// separator, a period or a space.
-std::size_t path_character_bytes(std::string_view, std::size_t) { return 1; }
+bool arguments_in_ansi_code_page() { return false; }
 
 std::size_t shown_character_bytes(std::string_view text, std::size_t i) {
     const auto lead = static_cast<unsigned char>(text[i]);

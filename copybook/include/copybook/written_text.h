@@ -1,5 +1,6 @@
 // Characters of data-names as written, in the encoding of the code set
-// (travolen.h): UTF-8 (RECCR_UTF8_BE, RECCR_UTF8_LE), Shift_JIS or EUC-JP.
+// (travolen.h): UTF-8 (RECCR_UTF8_BE, RECCR_UTF8_LE), Shift_JIS or EUC-JP,
+// counted as the record library counts them (platform/code_set_text.h).
 #ifndef TRAVOLEN_COPYBOOK_WRITTEN_TEXT_H
 #define TRAVOLEN_COPYBOOK_WRITTEN_TEXT_H
 
@@ -15,9 +16,6 @@ std::size_t character_bytes(std::string_view text, std::size_t at, std::uint8_t 
 
 // Characters in text.
 std::size_t character_count(std::string_view text, std::uint8_t code_set);
-
-// The text in double quotes, as messages show names and keys.
-std::string quoted(std::string_view text);
 
 }  // namespace travolen::copybook
 

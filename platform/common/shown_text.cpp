@@ -1,0 +1,78 @@
+#include "platform/shown_text.h"
+
+namespace travolen::platform {
+
+namespace {
+
+constexpr char hex_digits[] = "0123456789ABCDEF";
+
+void append_hex(std::string &out, const char *escape, unsigned char byte) {
+    out += escape;
+    out += hex_digits[byte >> 4];
+    out += hex_digits[byte & 0x0F];
+}
+
+}  // namespace
+
+void append_byte_escape(std::string &out, unsigned char byte) { append_hex(out, "\\x", byte); }
+
+void append_one_line(std::string &out, unsigned char byte) {
+    if (byte == '\n') {
+        out += "\\n";
+    } else if (byte == '\r') {
+        out += "\\r";
+    } else if (byte == '\t') {
+        out += "\\t";
+    } else if (is_control_character(static_cast<char>(byte))) {
+        append_byte_escape(out, byte);
+    } else {
+        out += static_cast<char>(byte);
+    }
+}
+
+std::string one_line(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) append_one_line(shown, static_cast<unsigned char>(c));
+    return shown;
+}
+
+std::string quoted_one_line(std::string_view text) {
+    std::string shown = "\"";
+    shown += one_line(text);
+    shown += '"';
+    return shown;
+}
+
+void append_json_string(std::string &out, std::string_view text) {
+    // The bytes that need no escape are copied in runs.
+    out += '"';
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '"' && c != '\\' && !is_control_character(c)) continue;
+        out.append(text, run, i - run);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            append_hex(out, "\\u00", static_cast<unsigned char>(c));
+        }
+        run = i + 1;
+    }
+    out.append(text, run, text.size() - run);
+    out += '"';
+}
+
+std::string json_string(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    append_json_string(out, text);
+    return out;
+}
+
+}  // namespace travolen::platform

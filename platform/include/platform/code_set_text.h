@@ -1,0 +1,26 @@
+// The characters of text written in a code set of the record library
+// (travolen.h's RECCR_EUC_JP, RECCR_SHIFT_JIS, RECCR_UTF8_BE, RECCR_UTF8_LE):
+// how many bytes the character that begins with a byte takes. The record
+// library, the copybook library and the command all count characters this
+// one way, so that none of them splits a character that another keeps whole.
+#ifndef TRAVOLEN_PLATFORM_CODE_SET_TEXT_H
+#define TRAVOLEN_PLATFORM_CODE_SET_TEXT_H
+
+#include <cstdint>
+
+namespace travolen::platform {
+
+// Bytes of the character whose first byte is lead:
+// - Shift_JIS (code page 932): 2 for the lead bytes 81-9F and E0-FC, else 1
+//   (ASCII, half-width katakana A1-DF, and the bytes 80, A0, FD-FF, which the
+//   code page reads alone);
+// - EUC-JP: 3 for the single shift 3 (8F), 2 for every other byte from 80,
+//   else 1;
+// - UTF-8: 4 for F0-F7, 3 for E0-EF, 2 for C0-DF, else 1 (a stray
+//   continuation byte or a byte no UTF-8 text holds counts alone);
+// - a code set without national text: 2 (every unit is two bytes).
+int character_bytes(unsigned char lead, std::uint8_t code_set);
+
+}  // namespace travolen::platform
+
+#endif
