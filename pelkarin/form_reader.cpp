@@ -291,7 +291,7 @@ std::string did_you_mean(std::string_view given, const Choices &choices, Word wo
             best_distance = d;
         }
     }
-    return best.empty() ? std::string() : "; did you mean " + quoted(best) + "?";
+    return best.empty() ? std::string() : "; did you mean " + json_string(best) + "?";
 }
 
 // Reads the form from the parser's events as they come. The text is read

@@ -131,31 +131,29 @@ int16_t read_item(reccr_ctl *ctl, line_builder &b) {
     for (;;) {
         if (b.item_state == item_status::pending || b.item_state == item_status::unmapped) return classify(ctl, work);
         int16_t checked = c_frflvchk(2, 1, &work->access);
-        if (checked != 1) return fail_service(ctl, checked, RECCR_SERVICE_FAILED);
+        if (checked != services_result::done) return fail_service(ctl, checked, RECCR_SERVICE_FAILED);
         int mode = retrieval_mode(ctl, work);
         work->item_mode = static_cast<uint8_t>(mode);
         char *buffer = name_buffer(ctl, work, scratch);
         int16_t result = c_frmditm(1, &work->form, buffer, mode, &work->access);
         if (transfer_name(ctl, work, scratch) < 0) return -1;
-        switch (result) {
-        case 1: case 2: case 3:
-            if (mode == 1) b.item_state = item_status::pending;
-            else apply_mode2_filter(work);
-            // Retrieval mode 2 drops the items ahead of the form's first
-            // position until one is kept (none has been mapped yet). They are
-            // not classified, so their levels shape none of the kept ones.
-            if (mode == 2 && b.item_state == item_status::pending && b.last_raw_level == 0 &&
-                work->item.position < work->header.first_position) {
-                b.item_state = item_status::none;
-                work->leading_skipped = 1;
-            }
-            break;
-        case -1:
+        if (result == services_result::no_more_items) {
             ctl->status = 0;
             ctl->detail = RECCR_END_OF_DATA;
             return 0;
-        default:
+        }
+        if (result < services_result::done || result > services_result::item_delivered_last)
             return fail_service(ctl, result, RECCR_SERVICE_FAILED);
+        // An item was delivered.
+        if (mode == 1) b.item_state = item_status::pending;
+        else apply_mode2_filter(work);
+        // Retrieval mode 2 drops the items ahead of the form's first
+        // position until one is kept (none has been mapped yet). They are
+        // not classified, so their levels shape none of the kept ones.
+        if (mode == 2 && b.item_state == item_status::pending && b.last_raw_level == 0 &&
+            work->item.position < work->header.first_position) {
+            b.item_state = item_status::none;
+            work->leading_skipped = 1;
         }
     }
 }

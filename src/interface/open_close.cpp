@@ -37,21 +37,21 @@ const char *national_question(uint8_t code_set) {
 
 int16_t read_failure(reccr_ctl *ctl, int16_t result) {
     switch (result) {
-        case -401: return fail(ctl, RECCR_NO_MEMORY);
-        case -254:
-        case -218:
-        case -212:
-        case -209: return fail(ctl, RECCR_READ_FAILED);
-        case -253: return fail(ctl, RECCR_FORM_REFUSED);
-        case -252: return fail(ctl, RECCR_FORM_UNSUPPORTED);
+        case services_result::out_of_memory: return fail(ctl, RECCR_NO_MEMORY);
+        case services_result::cannot_open:
+        case services_result::cannot_read:
+        case services_result::invalid_json:
+        case services_result::not_a_form: return fail(ctl, RECCR_READ_FAILED);
+        case services_result::form_refused: return fail(ctl, RECCR_FORM_REFUSED);
+        case services_result::names_undeliverable: return fail(ctl, RECCR_FORM_UNSUPPORTED);
         default: return fail_service(ctl, result, RECCR_SERVICE_FAILED);
     }
 }
 
 int16_t check_failure(reccr_ctl *ctl, int16_t result) {
     switch (result) {
-        case -3: return fail(ctl, RECCR_FORM_UNSUPPORTED);
-        case -2: return fail(ctl, RECCR_BAD_LEVEL);
+        case services_result::form_unsupported: return fail(ctl, RECCR_FORM_UNSUPPORTED);
+        case services_result::levels_invalid: return fail(ctl, RECCR_BAD_LEVEL);
         default: return fail_service(ctl, result, RECCR_SERVICE_FAILED);
     }
 }
@@ -84,13 +84,13 @@ int16_t prepare_form(reccr_ctl *ctl, reccr_work *work) {
     form.header = &work->header;
     form.item = &work->item;
 
-    if (int16_t r = c_frmedchk(&form, &work->access); r != 1) return check_failure(ctl, r);
+    if (int16_t r = c_frmedchk(&form, &work->access); r != services_result::done) return check_failure(ctl, r);
     if (int32_t r = c_frmdinit(&form, &work->access); r <= 0) return fail_service(ctl, r, RECCR_SERVICE_FAILED);
-    if (int16_t r = c_frflvchk(1, 1, &work->access); r != 1) return fail_service(ctl, r, RECCR_SERVICE_FAILED);
+    if (int16_t r = c_frflvchk(1, 1, &work->access); r != services_result::done) return fail_service(ctl, r, RECCR_SERVICE_FAILED);
 
     char scratch[NAME_BUFFER_SIZE];
     char *buffer = name_buffer(ctl, work, scratch);
-    if (int16_t r = c_frmdcst(1, &form, buffer, &work->access); r != 1) {
+    if (int16_t r = c_frmdcst(1, &form, buffer, &work->access); r != services_result::done) {
         return fail_service(ctl, r, RECCR_SERVICE_FAILED);
     }
     if (transfer_name(ctl, work, scratch) < 0) return -1;
@@ -119,7 +119,7 @@ int16_t open_work(reccr_ctl *ctl) {
     access.module_name = module_name;
     access.zero = 0;
     access.one = 1;
-    if (c_frmloadacs(&access) != 0) {
+    if (c_frmloadacs(&access) != services_result::ok) {
         release_work(ctl);
         return fail(ctl, RECCR_ACCESS_FAILED);
     }
@@ -182,7 +182,7 @@ int16_t release_form(reccr_ctl *ctl) {
     reccr_work *work = work_of(ctl);
     if (work == nullptr) return fail(ctl, RECCR_NO_FORM);
     int16_t result = c_fcmfree(&work->parm_b, &work->parm_c, 2, &work->access);
-    if (result != 0) return fail_service(ctl, result, RECCR_RELEASE_FAILED);
+    if (result != services_result::ok) return fail_service(ctl, result, RECCR_RELEASE_FAILED);
     return 0;
 }
 

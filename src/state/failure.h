@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "services/services.h"
 #include "travolen.h"
 
 namespace travolen {
@@ -18,7 +19,7 @@ inline int16_t fail(reccr_ctl *ctl, int16_t detail) {
 
 // Result -8 of any form service means the access module failed.
 inline int16_t fail_service(reccr_ctl *ctl, int32_t result, int16_t other_detail) {
-    return fail(ctl, result == -8 ? static_cast<int16_t>(RECCR_ACCESS_FAILED) : other_detail);
+    return fail(ctl, result == services_result::no_access_module ? static_cast<int16_t>(RECCR_ACCESS_FAILED) : other_detail);
 }
 
 }  // namespace travolen

@@ -174,6 +174,35 @@ SERVICES_API int16_t SERVICES_CALL c_fcmfree(struct fcr_parm_b *b, struct fcr_pa
 }
 #endif
 
+#ifdef __cplusplus
+// The results the services return, named once for both sides: the services
+// return them, and the record library maps each failure to a detail code
+// (the README's failure table lists which refusal returns which result).
+// c_frmdinit returns a count above 0 on success instead.
+namespace services_result {
+
+constexpr int16_t ok = 0;                 // c_frmloadacs, c_fcrmain, c_fcmfree
+constexpr int16_t done = 1;               // c_frmedchk, c_frflvchk, c_frmdcst; c_frmditm: an item delivered
+constexpr int16_t item_delivered_last = 3;  // c_frmditm delivers an item with any result from done to this
+constexpr int16_t bad_call = -1;          // arguments or calling order wrong
+constexpr int16_t no_more_items = -1;     // c_frmditm: the last item was delivered
+constexpr int16_t bad_item_call = -2;     // c_frmditm: arguments or calling order wrong
+constexpr int16_t levels_invalid = -2;    // c_frmedchk: the form's level structure is invalid
+constexpr int16_t form_unsupported = -3;  // c_frmedchk: the form is of a kind the record library cannot write
+constexpr int16_t no_access_module = -8;  // no access module loaded on this access block
+
+// c_fcrmain
+constexpr int16_t out_of_memory = -401;
+constexpr int16_t cannot_open = -254;          // the form file cannot be opened
+constexpr int16_t cannot_read = -218;          // the form file cannot be read whole
+constexpr int16_t invalid_json = -212;         // the file is not JSON
+constexpr int16_t not_a_form = -209;           // JSON, but no form: not an object, or no "items"
+constexpr int16_t form_refused = -253;         // unknown key, wrong type, value out of range
+constexpr int16_t names_undeliverable = -252;  // a name does not fit the code set or the buffer
+
+}  // namespace services_result
+#endif
+
 // Layout of every record, on 4-byte and 8-byte pointers alike.
 #define SERVICES_PTR32 (sizeof(void *) == 4)
 #define SERVICES_AT(type, field, off32, off64) \
