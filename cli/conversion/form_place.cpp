@@ -5,8 +5,15 @@
 namespace travolen::cli {
 
 std::string place_prefix(std::string_view form_file, pelkarin_place at) {
+    // Appended piece by piece: GCC 12 takes ":" + std::to_string(...) for an
+    // overlapping copy (a false -Wrestrict).
     std::string out(form_file);
-    if (at.line > 0) out += ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+    if (at.line > 0) {
+        out += ':';
+        out += std::to_string(at.line);
+        out += ':';
+        out += std::to_string(at.column);
+    }
     out += ": ";
     return out;
 }

@@ -18,7 +18,8 @@ def stage(o):
     fresh_folder(staged)
     fresh_folder(o.one("work"))
     must_run([o.one("cmake"), "--install", o.one("build-dir"), "--prefix", staged])
-    for file in ["include/travolen.h", "include/pelkarin.h", f"{bindir}/travolen", f"{libdir}/pkgconfig/travolen.pc",
+    for file in ["include/travolen.h", "include/pelkarin.h", "include/copybook/written_record.h",
+                 f"{libdir}/libtravolen_copybook.a", f"{bindir}/travolen", f"{libdir}/pkgconfig/travolen.pc",
                  f"{libdir}/cmake/travolen/travolenConfig.cmake", f"{libdir}/libtravolen.so",
                  f"{libdir}/libtravolen.so.1", f"{libdir}/libpelkarin.so", f"{libdir}/libpelkarin.so.1"]:
         if not (staged / file).exists():
@@ -93,3 +94,30 @@ def kits(o):
             raise Failure(f"the installation lacks {file}")
         if path.stat().st_size == 0:
             raise Failure(f"the installed {file} is empty")
+
+
+def copybook_caller(o):
+    """Configures and builds the project --project (a C++ program on the
+    copybook library) with find_package against the staged prefix, and
+    checks what it reads back: the record of examples/order-entry.json as
+    the README shows it (20 entries; ORDHDR 85 bytes, ORDLIN 5 times 33,
+    FILLER 3, TOTAL 11: 264 bytes) with no finding, and a form whose item is
+    named DATE, a reserved word of the default dialect, with that finding."""
+    work = fresh_folder(Path(o.one("work"), "copybook_caller"))
+    build = work / "build"
+    must_run([o.one("cmake"), "-S", o.one("project"), "-B", build, "-G", o.one("generator"),
+              f"-DCMAKE_PREFIX_PATH={o.one('stage')}", "-DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF",
+              f"-DCMAKE_CXX_COMPILER={o.one('cxx-compiler')}",
+              f"-DCMAKE_CXX_FLAGS={o.one('cxx-flags', ' ').strip()}",
+              f"-DCMAKE_EXE_LINKER_FLAGS={o.one('link-flags', ' ').strip()}"])
+    must_run([o.one("cmake"), "--build", build])
+    caller = build / "copybook_caller"
+    dates = work / "dates.json"
+    dates.write_text('{"items": [{"id": "DATE", "level": 1, "length": 8}]}')
+    order = next(form for form in o.many("form") if Path(form).name == "order-entry.json")
+    for form, expected_start in ((order, "order-entry: 20 entries, 264 bytes, 0 findings\n"),
+                                 (dates, 'dates: 2 entries, 8 bytes, 1 findings\n'
+                                         'entry 2: data-name "DATE" is a reserved word of the default')):
+        status, out, err = run([caller, form], env=_staged_env(o))
+        if status or not text(out).startswith(expected_start):
+            raise Failure(f"{caller} {form} gave exit {status} and\n{text(out)}{text(err)}\nnot\n{expected_start}")
