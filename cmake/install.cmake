@@ -25,7 +25,7 @@ install(TARGETS travolen pelkarin travolen_copybook travolen_platform EXPORT tra
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/copybook/include/copybook DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/travolen.h ${PROJECT_SOURCE_DIR}/pelkarin/pelkarin.h
+install(FILES ${PROJECT_SOURCE_DIR}/include/travolen.h ${PROJECT_SOURCE_DIR}/pelkarin/include/pelkarin.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # Windows: the module-definition file beside the import library, for
 # callers whose tools make their own import library from it.

@@ -32,3 +32,27 @@ def downwards(o):
     if faults:
         raise Failure(f"upward includes in {root}:\n" + "\n".join(faults))
     print(f"{len(files)} files of {root} include downwards only")
+
+
+def nothing_includes(o):
+    """Fails when a source or CMake file below --root (outside the --skip
+    folders) includes or names a path under --forbidden, or when that folder
+    exists at all below --root."""
+    root = Path(o.one("root"))
+    forbidden = o.one("forbidden").strip("/")
+    skipped = [root / s for s in o.many("skip")]
+    faults = []
+    if (root / forbidden).exists():
+        faults.append(f"  {forbidden}/ exists")
+    for path in sorted(root.rglob("*")):
+        if not path.is_file() or any(s in path.parents for s in skipped):
+            continue
+        if path.suffix not in (".h", ".hpp", ".c", ".cpp", ".cmake") and path.name != "CMakeLists.txt":
+            continue
+        for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").split("\n"), 1):
+            if forbidden + "/" in line and (path.suffix not in (".h", ".hpp", ".c", ".cpp") or
+                                            re.match(r"[ \t]*#[ \t]*include", line)):
+                faults.append(f"  {path.relative_to(root).as_posix()}:{number}: {line.strip()}")
+    if faults:
+        raise Failure(f"{forbidden}/ is reached below {root}:\n" + "\n".join(faults))
+    print(f"nothing below {root} reaches {forbidden}/")
