@@ -18,8 +18,16 @@ namespace fs = std::filesystem;
 // A folder of its own under the test's temporary folder, removed afterwards.
 struct scratch {
     fs::path dir;
-    explicit scratch(const char *name)
-        : dir(fs::temp_directory_path() / ("travolen-conversion-" + std::to_string(std::random_device{}()) + "-" + name)) {
+    // The folder's name is appended piece by piece: GCC 12 takes
+    // "text" + std::to_string(...) for an overlapping copy (a false -Wrestrict).
+    static std::string folder_name(const char *name) {
+        std::string folder = "travolen-conversion-";
+        folder += std::to_string(std::random_device{}());
+        folder += '-';
+        folder += name;
+        return folder;
+    }
+    explicit scratch(const char *name) : dir(fs::temp_directory_path() / folder_name(name)) {
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

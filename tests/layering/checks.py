@@ -56,3 +56,21 @@ def nothing_includes(o):
     if faults:
         raise Failure(f"{forbidden}/ is reached below {root}:\n" + "\n".join(faults))
     print(f"nothing below {root} reaches {forbidden}/")
+
+
+def includes_none_of(o):
+    """Fails when a source file below --root includes a header whose name
+    (as written in the include) matches one of the regular expressions
+    --header."""
+    root = Path(o.one("root"))
+    patterns = [re.compile(p) for p in o.many("header")]
+    faults = []
+    files = sorted(p for p in root.rglob("*") if p.suffix in (".h", ".cpp") and p.is_file())
+    for path in files:
+        for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").split("\n"), 1):
+            include = re.match(r'[ \t]*#[ \t]*include[ \t]*["<]([^">]*)[">]', line)
+            if include and any(p.fullmatch(include.group(1)) for p in patterns):
+                faults.append(f"  {path.relative_to(root).as_posix()}:{number} includes {include.group(1)}")
+    if faults:
+        raise Failure(f"forbidden includes in {root}:\n" + "\n".join(faults))
+    print(f"{len(files)} files of {root} include none of {', '.join(o.many('header'))}")
