@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "travolen.h"
+
 namespace travolen::platform {
 
 // Bytes of the character whose first byte is lead:
@@ -19,7 +21,24 @@ namespace travolen::platform {
 // - UTF-8: 4 for F0-F7, 3 for E0-EF, 2 for C0-DF, else 1 (a stray
 //   continuation byte or a byte no UTF-8 text holds counts alone);
 // - a code set without national text: 2 (every unit is two bytes).
-int character_bytes(unsigned char lead, std::uint8_t code_set);
+// Inline: the record library asks it for every character it writes.
+inline int character_bytes(unsigned char lead, std::uint8_t code_set) {
+    switch (code_set) {
+    case RECCR_SHIFT_JIS:
+        return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
+    case RECCR_EUC_JP:
+        if (lead == 0x8F) return 3;
+        return lead >= 0x80 ? 2 : 1;
+    case RECCR_UTF8_BE:
+    case RECCR_UTF8_LE:
+        if (lead >= 0xF0 && lead <= 0xF7) return 4;
+        if (lead >= 0xE0 && lead <= 0xEF) return 3;
+        if (lead >= 0xC0 && lead <= 0xDF) return 2;
+        return 1;
+    default:
+        return 2;
+    }
+}
 
 }  // namespace travolen::platform
 
