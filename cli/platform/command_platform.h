@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -25,11 +26,20 @@ namespace travolen::cli {
 
 // ---- arguments ---------------------------------------------------------------
 
-struct Arguments {
-    std::vector<std::string> texts;
-    std::vector<char *> pointers;  // argv-style: one per text, then nullptr
-    int count() const { return static_cast<int>(texts.size()); }
-    char **values() { return pointers.data(); }
+class Arguments {
+public:
+    explicit Arguments(std::vector<std::string> texts) : texts_(std::move(texts)) {
+        for (std::string &t : texts_) pointers_.push_back(t.data());
+        pointers_.push_back(nullptr);
+    }
+    Arguments(const Arguments &) = delete;
+    Arguments &operator=(const Arguments &) = delete;
+    int count() const { return static_cast<int>(texts_.size()); }
+    char **values() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<char *> pointers_;  // argv-style: one per text, then nullptr
 };
 
 Arguments command_arguments(int argc, char **argv);

@@ -7,13 +7,7 @@
 
 namespace travolen::cli {
 
-Arguments command_arguments(int argc, char **argv) {
-    Arguments a;
-    a.texts.assign(argv, argv + argc);
-    for (std::string &t : a.texts) a.pointers.push_back(t.data());
-    a.pointers.push_back(nullptr);
-    return a;
-}
+Arguments command_arguments(int argc, char **argv) { return Arguments(std::vector<std::string>(argv, argv + argc)); }
 
 std::optional<std::u16string> argument_to_utf16(std::string_view text) {
     if (text.empty()) return std::u16string();

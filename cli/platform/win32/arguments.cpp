@@ -106,12 +106,12 @@ std::wstring wide_path(const std::string &path) {
 }
 
 Arguments command_arguments(int argc, char **argv) {
-    Arguments a;
+    std::vector<std::string> texts;
     int count = 0;
     const wchar_t *line = GetCommandLineW();
     wchar_t **wide = CommandLineToArgvW(line, &count);
     if (wide == nullptr) {
-        a.texts.assign(argv, argv + argc);
+        texts.assign(argv, argv + argc);
     } else {
         // An argument with * or ? that stood in no quotes names files, as
         // the C run-time of MinGW console programs expands it: it is
@@ -125,13 +125,11 @@ Arguments command_arguments(int argc, char **argv) {
             if (i > 0 && known && !quoted[static_cast<std::size_t>(i)] && has_wildcard(text))
                 names = expand_pattern(text);
             if (names.empty()) names.push_back(text);
-            for (const std::wstring &name : names) a.texts.push_back(utf8_of(name));
+            for (const std::wstring &name : names) texts.push_back(utf8_of(name));
         }
         LocalFree(wide);
     }
-    for (std::string &t : a.texts) a.pointers.push_back(t.data());
-    a.pointers.push_back(nullptr);
-    return a;
+    return Arguments(std::move(texts));
 }
 
 std::optional<std::u16string> argument_to_utf16(std::string_view text) {
