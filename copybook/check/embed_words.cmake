@@ -1,7 +1,7 @@
 # Turns the word lists of the dialects (one word a line) into a C++ source
-# that holds them sorted, so that the command needs no files at run time.
-#   cmake -DOUTPUT=file.cpp -DLIST_DIR=folder-of-NAME.words -P embed_words.cmake
-file(GLOB word_files ${LIST_DIR}/*.words)
+# that holds them sorted, so that the library needs no files at run time.
+#   cmake -DOUTPUT=file.cpp "-DWORD_LISTS=a/NAME.words|b/OTHER.words" -P embed_words.cmake
+string(REPLACE "|" ";" word_files "${WORD_LISTS}")
 list(SORT word_files)
 set(text "// Generated from the word lists in copybook/check/dialects; edit those.\n")
 string(APPEND text "#include \"check/reserved_words.h\"\n\nnamespace travolen::copybook {\n\n")
