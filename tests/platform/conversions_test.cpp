@@ -279,7 +279,12 @@ TEST(platform_text, escaped_for_messages_and_json) {
     for (const row &r : rows) {
         SCOPED_TRACE(hex(r.text));
         EXPECT_EQ(platform::one_line(r.text), r.one_line);
-        EXPECT_EQ(platform::quoted_one_line(r.text), "\"" + std::string(r.one_line) + "\"");
+        // Built by appending: GCC 12 takes "\"" + std::string(...) for an
+        // overlapping copy (a false -Wrestrict).
+        std::string quoted = "\"";
+        quoted += r.one_line;
+        quoted += '"';
+        EXPECT_EQ(platform::quoted_one_line(r.text), quoted);
         EXPECT_EQ(platform::json_string(r.text), r.json);
     }
 }
