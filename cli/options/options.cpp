@@ -420,9 +420,14 @@ ParseResult parse_options(int argc, char **argv) {
             // taken for a form file. Said when no such file is there.
             if (spec->value_optional && eq == std::string_view::npos && i + 1 < argc &&
                 is_optional_value(*spec, argv[i + 1]) && !std::filesystem::exists(argv[i + 1])) {
-                fail(result, "\"" + std::string(argv[i + 1]) + "\" after " + shown +
-                                 " is taken for a form file, and there is none of that name; an optional value "
-                                 "goes after \"=\": " + shown + "=" + std::string(argv[i + 1]));
+                // Appended, not "\"" + std::string(...): GCC 12 takes that for an
+                // overlapping copy (a false -Wrestrict).
+                std::string message = "\"";
+                message += argv[i + 1];
+                message += "\" after " + shown +
+                           " is taken for a form file, and there is none of that name; an optional value goes "
+                           "after \"=\": " + shown + "=" + argv[i + 1];
+                fail(result, message);
                 return result;
             }
         } else {
