@@ -404,11 +404,17 @@ private:
         read_outcome outcome;
         outcome.result = faults_.front().result;
         std::size_t told = std::min(faults_.size(), faults_told);
-        for (std::size_t i = 0; i < told; ++i) outcome.message += (i > 0 ? "\n" : "") + line_of(faults_[i]);
+        // Appended piece by piece: GCC 12 takes "\n" + line_of(...) for an
+        // overlapping copy (a false -Wrestrict).
+        for (std::size_t i = 0; i < told; ++i) {
+            if (i > 0) outcome.message += '\n';
+            outcome.message += line_of(faults_[i]);
+        }
         if (faults_.size() > told) {
             fault more{faults_[told].result, faults_[told].offset, 0,
                        "more faults follow; reading stopped after the first " + std::to_string(faults_told)};
-            outcome.message += "\n" + line_of(more);
+            outcome.message += '\n';
+            outcome.message += line_of(more);
         }
         return outcome;
     }

@@ -30,16 +30,36 @@ void append_one_line(std::string &out, unsigned char byte) {
     }
 }
 
+namespace {
+
+// Most bytes of a message are shown as they are, and are appended in runs;
+// the rest take their escape.
+void append_all_one_line(std::string &out, std::string_view text) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (!is_control_character(text[i])) continue;
+        out.append(text, start, i - start);
+        append_one_line(out, byte);
+        start = i + 1;
+    }
+    out.append(text, start, text.size() - start);
+}
+
+}  // namespace
+
 std::string one_line(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
-    for (char c : text) append_one_line(shown, static_cast<unsigned char>(c));
+    append_all_one_line(shown, text);
     return shown;
 }
 
 std::string quoted_one_line(std::string_view text) {
-    std::string shown = "\"";
-    shown += one_line(text);
+    std::string shown;
+    shown.reserve(text.size() + 2);
+    shown += '"';
+    append_all_one_line(shown, text);
     shown += '"';
     return shown;
 }

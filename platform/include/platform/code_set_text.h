@@ -23,18 +23,20 @@ namespace travolen::platform {
 // - a code set without national text: 2 (every unit is two bytes).
 // Inline: the record library asks it for every character it writes.
 inline int character_bytes(unsigned char lead, std::uint8_t code_set) {
+    // ASCII is tested first: it is most of what the libraries write.
     switch (code_set) {
     case RECCR_SHIFT_JIS:
-        return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
+        if (lead < 0x81) return 1;
+        return lead <= 0x9F || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
     case RECCR_EUC_JP:
-        if (lead == 0x8F) return 3;
-        return lead >= 0x80 ? 2 : 1;
+        if (lead < 0x80) return 1;
+        return lead == 0x8F ? 3 : 2;
     case RECCR_UTF8_BE:
     case RECCR_UTF8_LE:
-        if (lead >= 0xF0 && lead <= 0xF7) return 4;
-        if (lead >= 0xE0 && lead <= 0xEF) return 3;
-        if (lead >= 0xC0 && lead <= 0xDF) return 2;
-        return 1;
+        if (lead < 0xC0) return 1;
+        if (lead < 0xE0) return 2;
+        if (lead < 0xF0) return 3;
+        return lead <= 0xF7 ? 4 : 1;
     default:
         return 2;
     }
