@@ -61,7 +61,11 @@ std::string failure_line(std::string_view form_file, int detail, const NamedForm
     // The services tell every fault of a form, one a line, each beginning
     // with the file: a newline before the file's name starts the next (a
     // newline inside the file's name does not). Each is shown on one line.
-    const std::string next = "\n" + std::string(form_file) + ":";
+    // (Appended, not "\n" + std::string(...): GCC 12 takes that for an
+    // overlapping copy, a false -Wrestrict.)
+    std::string next = "\n";
+    next += form_file;
+    next += ':';
     std::string lines;
     std::size_t start = 0;
     for (;;) {
