@@ -109,28 +109,29 @@ void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entr
                      findings &out) {
     std::string_view name = e.name;
     if (e.is_filler()) return;
-    const std::string shown = "data-name " + platform::quoted_one_line(name);
+    // How the findings name it, made only for a name that has a fault.
+    auto shown = [name] { return "data-name " + platform::quoted_one_line(name); };
     if (is_ascii(name)) {
         switch (use_of_word(d, name)) {
         case word_use::data_name: break;
         case word_use::reserved:
-            add(out, entry, name_fault::reserved, shown + " is a reserved word of the " + std::string(d.name) + " dialect");
+            add(out, entry, name_fault::reserved, shown() + " is a reserved word of the " + std::string(d.name) + " dialect");
             break;
         case word_use::directive:
             add(out, entry, name_fault::reserved,
-                shown + " is a word of the compiler's text directives, which cobc acts on wherever it stands");
+                shown() + " is a word of the compiler's text directives, which cobc acts on wherever it stands");
             break;
         case word_use::register_:
             if (is_crt_status_item(e, bytes) && same_letters(name, "COB-CRT-STATUS")) break;
             add(out, entry, name_fault::reserved,
-                shown + " is the name of a register of the compiler in the " + std::string(d.name) +
+                shown() + " is the name of a register of the compiler in the " + std::string(d.name) +
                     " dialect, so no plain reference can use it");
             break;
         }
     }
     if (name.size() > d.word_bytes) {
         finding f{entry, cause_key::name,
-                  shown + " is " + std::to_string(name.size()) + " bytes long; the " + std::string(d.name) +
+                  shown() + " is " + std::to_string(name.size()) + " bytes long; the " + std::string(d.name) +
                       " dialect allows " + std::to_string(d.word_bytes) + " bytes",
                   name_fault::too_long};
         f.allowed_bytes = d.word_bytes;
@@ -139,7 +140,7 @@ void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entr
     if (std::size_t at = first_unreadable_character(name, code_set); at != std::string_view::npos) {
         std::string_view character = name.substr(at, 2);
         add(out, entry, name_fault::unreadable,
-            shown + " holds " + platform::quoted_one_line(character) + " (" + byte_values(character) +
+            shown() + " holds " + platform::quoted_one_line(character) + " (" + byte_values(character) +
                 "), whose second byte GnuCOBOL cannot read in Shift_JIS source, so cobc cannot compile it",
             at, character.size());
     }
@@ -147,17 +148,17 @@ void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entr
     if (std::size_t at = first_foreign_character(name, code_set); at != std::string_view::npos) {
         std::size_t bytes = character_bytes(name, at, code_set);
         add(out, entry, name_fault::character,
-            shown + " holds " + platform::quoted_one_line(name.substr(at, bytes)) +
+            shown() + " holds " + platform::quoted_one_line(name.substr(at, bytes)) +
                 ", which a COBOL word cannot hold (letters, digits and hyphens only)",
             at, bytes);
     } else if (is_joiner(name.front())) {
         add(out, entry, name_fault::edge_hyphen,
-            shown + " begins with " + platform::quoted_one_line(name.substr(0, 1)) + ", which a COBOL word cannot", 0, 1);
+            shown() + " begins with " + platform::quoted_one_line(name.substr(0, 1)) + ", which a COBOL word cannot", 0, 1);
     } else if (last + 1 == name.size() && is_joiner(name[last])) {
         add(out, entry, name_fault::edge_hyphen,
-            shown + " ends with " + platform::quoted_one_line(name.substr(last)) + ", which a COBOL word cannot", last, 1);
+            shown() + " ends with " + platform::quoted_one_line(name.substr(last)) + ", which a COBOL word cannot", last, 1);
     } else if (!has_letter_or_hyphen(name)) {
-        add(out, entry, name_fault::number, shown + " has no letter or hyphen, so cobc reads a number there");
+        add(out, entry, name_fault::number, shown() + " has no letter or hyphen, so cobc reads a number there");
     }
 }
 

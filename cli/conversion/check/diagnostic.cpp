@@ -185,19 +185,18 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
         std::size_t number = static_cast<std::size_t>(item.number);
         if (number >= own.size() || own[number] == 0) continue;
         const copybook::RecordEntry &e = context.entries[own[number]];
-        const std::string subject = item_subject(item);
         // With --type8-alphanumeric a numeric item may be written PIC X: the
         // option, not the key, leaves its decimals unused.
         bool no_number = e.is_group() || e.picture.find('N') != std::string::npos ||
                          (e.picture.find('X') != std::string::npos && !context.type8_alphanumeric);
         if (given(item.decimals) && no_number) {
-            lines.push_back(place_prefix(context.form_file, item.decimals) + std::string(severity) + ": " + subject +
+            lines.push_back(place_prefix(context.form_file, item.decimals) + std::string(severity) + ": " + item_subject(item) +
                             ": \"decimals\" has no effect on " +
                             (e.is_group() ? std::string("a group") : "an item written PIC " + std::string(e.picture)) +
                             ", which holds no number; remove it");
         }
         if (given(item.length) && e.is_group() && !given(item.field_len)) {
-            lines.push_back(place_prefix(context.form_file, item.length) + std::string(severity) + ": " + subject +
+            lines.push_back(place_prefix(context.form_file, item.length) + std::string(severity) + ": " + item_subject(item) +
                             ": \"length\" has no effect on a group, whose length is that of its items; remove it");
         }
         if (given(item.signed_key) && no_number) {
