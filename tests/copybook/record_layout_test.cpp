@@ -209,7 +209,9 @@ TEST(LayoutListing, JsonEscapesQuotesBackslashesAndControlBytes) {
     const Case cases[] = {
         {"PLAIN", "\"PLAIN\""},          {"A\\B", "\"A\\\\B\""},
         {"\"Q\"", "\"\\\"Q\\\"\""},      {"A\x01" "B", "\"A\\u0001B\""},
-        {"\x1F", "\"\\u001f\""},       {"\x7F\x20", "\"\x7F \""},
+        // One escaping for every JSON string of the project: upper-case hex,
+        // and DEL escaped as well (valid JSON either way).
+        {"\x1F", "\"\\u001F\""},       {"\x7F\x20", "\"\\u007F \""},
     };
     for (const Case &c : cases) {
         Lines l;
