@@ -4,6 +4,7 @@
 
 #include "format/national_text.h"
 #include "format/text.h"
+#include "platform/code_set_text.h"
 #include "state/work_block.h"
 
 namespace travolen {
@@ -49,7 +50,7 @@ void load_national_name(const reccr_ctl *ctl) {
         // a space) is none; any other is one, even of full-width spaces only.
         // It is made ready once for all the entries that write it, and so
         // ends before any character cut short.
-        if (length == 0 || national_unit_length(b.national_name, ctl->code_set) > length) {
+        if (length == 0 || platform::character_bytes(static_cast<unsigned char>(b.national_name[0]), ctl->code_set) > length) {
             b.national_name[0] = '\0';
             length = 0;
             kind = form_name_kind::none;
