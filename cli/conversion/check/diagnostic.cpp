@@ -200,7 +200,7 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
                             ": \"length\" has no effect on a group, whose length is that of its items; remove it");
         }
         if (given(item.signed_key) && no_number) {
-            lines.push_back(place_prefix(context.form_file, item.signed_key) + std::string(severity) + ": " + subject +
+            lines.push_back(place_prefix(context.form_file, item.signed_key) + std::string(severity) + ": " + item_subject(item) +
                             ": \"signed\" has no effect on " +
                             (e.is_group() ? std::string("a group") : "an item written PIC " + std::string(e.picture)) +
                             ", which holds no number; remove it");
