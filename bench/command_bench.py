@@ -24,8 +24,9 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import realistic_form  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
+import random  # noqa: E402
+import random_forms  # noqa: E402
 
 
 def run(launcher, argv):
@@ -59,7 +60,8 @@ def main():
         for items in [int(s) for s in args.sizes.split(",")]:
             form = os.path.join(work, "form-%d.json" % items)
             with open(form, "w", encoding="utf-8") as f:
-                f.write(realistic_form.form_text(items, args.seed))
+                form_definition = random_forms.make_large_form(random.Random(args.seed), items)
+                f.write(random_forms.form_text(form_definition, "Generated form of %d items (seed %d)." % (items, args.seed)))
             runs = {"cat": ["cat", form], "RapidJSON DOM parse": [peer, form]}
             for name, command in commands.items():
                 runs[name + " check"] = [command, form]

@@ -42,6 +42,8 @@ class Names:
         ident = (word[:4] + "%02d" % (self.count % 100))[:6]
         if self.count >= 100:  # keep ids unique past 99 items
             ident = word[:2] + "%04d" % self.count
+        if self.count >= 10000:  # and within six characters past 9,999
+            ident = chr(ord("A") + self.count // 100000) + "%05d" % (self.count % 100000)
         if self.national and self.rng.random() < 0.6 and self.kanji_pairs:
             name = self.kanji_pairs.pop()
         else:
@@ -94,6 +96,30 @@ def make_form(rng, index, min_items, max_items, national):
         "items": make_items(rng, names, count, 1, rng.randint(1, 4), national),
     }
     return form
+
+
+def make_large_form(rng, items):
+    """One form of exactly `items` items, groups nested up to 5 deep, Japanese
+    and single-byte names, 3 attribute bytes: the benchmarks' large form."""
+    names = Names(rng, True)
+    return {"record": "BENCH-FORM", "attributes": 3, "items": make_items(rng, names, items, 1, 5, True)}
+
+
+def form_text(form, heading):
+    """The form as a person writes it: a comment at the top and before each
+    hundred items, one item a line (about 100 bytes an item)."""
+    lines = ["/* %s */" % heading, "{"]
+    lines += ['  %s: %s,' % (json.dumps(key), json.dumps(value, ensure_ascii=False))
+              for key, value in form.items() if key != "items"]
+    lines.append('  "items": [')
+    items = form["items"]
+    for number, item in enumerate(items, 1):
+        if number % 100 == 1:
+            lines.append("    // section %d" % (number // 100 + 1))
+        comma = "," if number < len(items) else ""
+        lines.append("    " + json.dumps(item, ensure_ascii=False) + comma)
+    lines += ["  ]", "}", ""]
+    return "\n".join(lines)
 
 
 def main():
