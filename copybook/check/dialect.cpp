@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <mutex>
+#include <optional>
 
 #include "check/reserved_words.h"
 
@@ -97,6 +100,60 @@ const dialect *find_dialect(std::string_view name) {
 
 std::string_view dialect_names() { return "default, cobol85, cobol2002, cobol2014, ibm, mf"; }
 
+namespace {
+
+// A hash of a word in capitals (FNV-1a).
+std::uint32_t word_hash(std::string_view capitals) {
+    std::uint32_t h = 2166136261u;
+    for (char c : capitals) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+// The reserved words of one dialect in an open-addressed table keyed by
+// their hash: every data-name of a record is looked up, and a word is found
+// (or not) with one or two compares where a binary search takes nine. Of a
+// fixed size, so that making it allocates nothing.
+class word_table {
+public:
+    static constexpr std::size_t slots = 2048;  // at least twice the longest list's words
+
+    explicit word_table(std::span<const std::string_view> words) : words_(words) {
+        slots_.fill(empty);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            std::size_t at = word_hash(words[i]) & (slots - 1);
+            while (slots_[at] != empty) at = (at + 1) & (slots - 1);
+            slots_[at] = static_cast<std::uint16_t>(i);
+        }
+    }
+
+    bool contains(std::string_view capitals) const {
+        for (std::size_t at = word_hash(capitals) & (slots - 1); slots_[at] != empty; at = (at + 1) & (slots - 1)) {
+            if (words_[slots_[at]] == capitals) return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr std::uint16_t empty = 0xFFFF;
+    std::span<const std::string_view> words_;
+    std::array<std::uint16_t, slots> slots_;  // index into words_, or empty
+};
+
+// The table of one of the dialects above, made when a record is first
+// checked against it; null for a dialect made elsewhere or a list too long
+// for the table (looked up by binary search then).
+const word_table *table_of(const dialect &d) {
+    const auto &all = dialects();
+    if (&d < all.data() || &d >= all.data() + all.size() || 2 * d.reserved.size() > word_table::slots) return nullptr;
+    const std::size_t i = static_cast<std::size_t>(&d - all.data());
+    static std::array<std::once_flag, limits.size()> made;
+    static std::array<std::optional<word_table>, limits.size()> tables;
+    std::call_once(made[i], [&] { tables[i].emplace(all[i].reserved); });
+    return &*tables[i];
+}
+
+}  // namespace
+
 bool is_reserved(const dialect &d, std::string_view word) {
     // No reserved word is longer than this; the upper-case copy stays on the stack.
     constexpr std::size_t longest_word = 40;
@@ -105,7 +162,9 @@ bool is_reserved(const dialect &d, std::string_view word) {
     for (std::size_t i = 0; i < word.size(); ++i) {
         capitals[i] = upper(word[i]);
     }
-    return std::binary_search(d.reserved.begin(), d.reserved.end(), std::string_view(capitals, word.size()));
+    const std::string_view key(capitals, word.size());
+    if (const word_table *table = table_of(d)) return table->contains(key);
+    return std::binary_search(d.reserved.begin(), d.reserved.end(), key);
 }
 
 word_use use_of_word(const dialect &d, std::string_view word) {

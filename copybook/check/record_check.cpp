@@ -7,6 +7,7 @@
 #include "check/structure_rules.h"
 #include "check/word_rules.h"
 #include "copybook/record_layout.h"
+#include "copybook/written_text.h"
 #include "layout/name_utf8.h"
 
 namespace travolen::copybook {
@@ -21,8 +22,9 @@ findings check_record(std::span<const RecordEntry> entries, const dialect &d, st
         check_data_name(entries[i], bytes, i, d, code_set, out);
         // Bytes that are no text of the record's encoding: a compiler reads
         // other characters than were meant, and no listing can show them.
+        // ASCII, as most names are, is text of every encoding.
         utf8.clear();
-        if (!append_name_in_utf8(utf8, entries[i].name, code_set))
+        if (!is_ascii(entries[i].name) && !append_name_in_utf8(utf8, entries[i].name, code_set))
             out.push_back({i, cause_key::name,
                            "the data-name is not valid text of the record's encoding (-e); name it otherwise"});
         check_picture(entries[i], i, d, out);

@@ -78,13 +78,6 @@ bool same_letters(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool is_ascii(std::string_view name) {
-    for (char c : name) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
 std::string byte_values(std::string_view character) {
     std::string text;
     for (char c : character) {

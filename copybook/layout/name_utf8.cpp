@@ -3,6 +3,7 @@
 #include <iterator>
 #include <new>
 
+#include "copybook/written_text.h"
 #include "platform/platform.h"
 #include "travolen.h"
 
@@ -13,9 +14,7 @@ bool append_name_in_utf8(std::string &out, std::string_view name, std::uint8_t c
     const int length = static_cast<int>(name.size());
     // Single-byte text is the same bytes in UTF-8 in every code set; most
     // names are, and need no conversion.
-    bool single_byte = true;
-    for (char c : name) single_byte = single_byte && static_cast<unsigned char>(c) < 0x80;
-    if (single_byte) {
+    if (is_ascii(name)) {
         out += name;
         return true;
     }

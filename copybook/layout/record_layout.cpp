@@ -2,15 +2,20 @@
 // next child goes; a group's length is known when its last child is done.
 #include "copybook/record_layout.h"
 
-#include <cctype>
-
 namespace travolen::copybook {
+
+namespace {
+
+// Picture symbols are ASCII: upper case without the locale's tables.
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
 
 std::int64_t picture_bytes(std::string_view picture) {
     std::int64_t bytes = 0;
     std::size_t i = 0;
     while (i < picture.size()) {
-        const char symbol = static_cast<char>(std::toupper(static_cast<unsigned char>(picture[i++])));
+        const char symbol = upper(picture[i++]);
         std::int64_t count = 1;
         if (i < picture.size() && picture[i] == '(') {
             std::size_t close = picture.find(')', i);
@@ -75,6 +80,7 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
     }
     if (entries.front().level != 1) return fail(entries.front(), "the record does not begin with a level-01 entry");
 
+    layout.fields.reserve(entries.size());
     std::vector<OpenGroup> open;
     // Closes the innermost open group: its length is what its children took.
     // False when it passes the limit.

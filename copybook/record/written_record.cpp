@@ -4,6 +4,7 @@
 #include "copybook/written_record.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <span>
@@ -18,9 +19,50 @@ constexpr std::size_t fixed_text_end = 72;   // columns 73-80 are the identifica
 
 using Word = WrittenRecordReader::Word;
 
-bool is_blank(std::string_view text) {
-    return text.find_first_not_of(' ') == std::string_view::npos;
+// Lines are mostly blanks: between the words, and after the last one up to
+// the line's end. They are scanned eight bytes at a time: a byte of
+// `bytes ^ eight_blanks` is zero where the text has a blank. (The targets are
+// little-endian: the lowest set bit is in the first byte of the text.)
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t eight_blanks = 0x2020202020202020ull;
+constexpr std::uint64_t low_bits = 0x0101010101010101ull;
+constexpr std::uint64_t high_bits = 0x8080808080808080ull;
+
+std::uint64_t blanks_of(const char *at) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes ^ eight_blanks;
 }
+
+// The first byte from `at` on that is no blank; text.size() when none is.
+std::size_t skip_blanks(std::string_view text, std::size_t at) {
+    for (; text.size() - at >= 8; at += 8) {
+        if (std::uint64_t other = blanks_of(text.data() + at)) return at + std::countr_zero(other) / 8;
+    }
+    while (at < text.size() && text[at] == ' ') ++at;
+    return at;
+}
+
+// The first blank from `at` on; text.size() when none is.
+std::size_t find_blank(std::string_view text, std::size_t at) {
+    for (; text.size() - at >= 8; at += 8) {
+        // The lowest byte that is zero sets its high bit here (those above it may be wrong).
+        const std::uint64_t x = blanks_of(text.data() + at);
+        if (std::uint64_t zero = (x - low_bits) & ~x & high_bits) return at + std::countr_zero(zero) / 8;
+    }
+    while (at < text.size() && text[at] != ' ') ++at;
+    return at;
+}
+
+// The text without the blanks that end it.
+std::string_view without_trailing_blanks(std::string_view text) {
+    std::size_t end = text.size();
+    while (end >= 8 && blanks_of(text.data() + end - 8) == 0) end -= 8;
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return text.substr(0, end);
+}
+
+bool is_blank(std::string_view text) { return skip_blanks(text, 0) == text.size(); }
 
 // A level number, also one written directly before the period ("02.").
 bool is_level_word(std::string_view text) {
@@ -31,13 +73,12 @@ bool is_level_word(std::string_view text) {
     return true;
 }
 
-// The next word of the text area from `at` on: [at, end) after the spaces
-// before it; false when only spaces are left.
+// The next word of the text area from `at` on: [at, end) after the blanks
+// before it; false when only blanks are left.
 bool next_word(std::string_view area, std::size_t &at, std::size_t &end) {
-    at = area.find_first_not_of(' ', at);
-    if (at == std::string_view::npos) return false;
-    end = area.find(' ', at);
-    if (end == std::string_view::npos) end = area.size();
+    at = skip_blanks(area, at);
+    if (at == area.size()) return false;
+    end = find_blank(area, at);
     return true;
 }
 
@@ -60,7 +101,7 @@ class EntryWords {
 public:
     EntryWords(std::string_view text, std::span<const Word> words) : text_(text), words_(words) {}
     std::size_t size() const { return words_.size(); }
-    std::string_view operator[](std::size_t i) const { return text_.substr(words_[i].at, words_[i].bytes); }
+    std::string_view operator[](std::size_t i) const { return {text_.data() + words_[i].at, words_[i].bytes}; }
     const Word &word(std::size_t i) const { return words_[i]; }
 
 private:
@@ -68,80 +109,102 @@ private:
     std::span<const Word> words_;
 };
 
-// Reads the clauses of an entry from words[first] on into `entry`; returns
-// what is wrong, or an empty text, with its line in `where`.
-std::string read_clauses(const EntryWords &words, std::size_t first, RecordEntry &entry, std::size_t &where) {
+// Sets what is wrong with an entry; false, for the caller to return.
+bool fault(std::string &problem, std::string message) {
+    problem = std::move(message);
+    return false;
+}
+
+// The same for a fault that quotes a word: before "word" after. Appended
+// piece by piece (GCC 12 takes a chain of + for an overlapping copy, a false
+// -Wrestrict).
+bool fault(std::string &problem, std::string_view before, std::string_view word, std::string_view after) {
+    problem.assign(before).append(1, '"').append(word).append(1, '"').append(after);
+    return false;
+}
+
+// Reads the clauses of an entry from words[first] on into `entry`; false
+// with what is wrong in `problem` and its line in `where`. The message is
+// made only for a fault: most entries have none.
+bool read_clauses(const EntryWords &words, std::size_t first, RecordEntry &entry, std::size_t &where,
+                  std::string &problem) {
     std::size_t i = first;
     while (i < words.size()) {
         const std::string_view w = words[i];
         where = words.word(i).line;
         if (w == "PIC") {
-            if (entry.has_picture) return "a second PIC clause";
+            if (entry.has_picture) return fault(problem, "a second PIC clause");
             entry.has_picture = true;
             ++i;
             // "PIC" last, directly before the period: an empty picture.
             if (i < words.size()) entry.picture = words[i++];
         } else if (w == "OCCURS") {
-            if (entry.occurs != 0) return "a second OCCURS clause";
+            if (entry.occurs != 0) return fault(problem, "a second OCCURS clause");
             ++i;
-            if (i == words.size()) return "OCCURS without its count";
+            if (i == words.size()) return fault(problem, "OCCURS without its count");
             const std::string_view count = words[i];
             std::uint32_t n = 0;
             auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
             if (ec != std::errc{} || end != count.data() + count.size() || n == 0)
-                return "the OCCURS count \"" + std::string(count) + "\" is not a positive number";
+                return fault(problem, "the OCCURS count ", count, " is not a positive number");
             entry.occurs = n;
             ++i;
         } else if (w == "USAGE") {
             ++i;
             if (i < words.size() && words[i] == "IS") ++i;
-            if (i == words.size()) return "USAGE without its word";
+            if (i == words.size()) return fault(problem, "USAGE without its word");
             entry.usage = words[i++];
         } else if (is_usage_word(w)) {
             entry.usage = w;
             ++i;
         } else {
-            return "\"" + std::string(w) + "\" is no clause of a data description entry";
+            return fault(problem, "", w, " is no clause of a data description entry");
         }
     }
-    return {};
+    return true;
 }
 
 // Fills `entry` from the words of one entry (level line first), its texts
-// viewing `text`; returns what is wrong, or an empty text. Sets error_line
-// through `where`.
-std::string read_entry(std::string_view text, std::vector<Word> &words, RecordEntry &entry, std::size_t &where) {
+// viewing `text`; false with what is wrong in `problem` and its line in
+// `where`.
+bool read_entry(std::string_view text, std::vector<Word> &words, RecordEntry &entry, std::size_t &where,
+                std::string &problem) {
     Word &last = words.back();
     where = last.line;
-    if (last.bytes == 0 || text[last.at + last.bytes - 1] != '.') return "the entry does not end with a period";
+    if (last.bytes == 0 || text[last.at + last.bytes - 1] != '.')
+        return fault(problem, "the entry does not end with a period");
     --last.bytes;
     if (last.bytes == 0) words.pop_back();
 
     const EntryWords w(text, words);
     const std::string_view level = w[0];
     where = words.front().line;
-    if (level.size() > 2) return "the level number \"" + std::string(level) + "\" has more than two digits";
+    if (level.size() > 2) return fault(problem, "the level number ", level, " has more than two digits");
     // One or two digits, perhaps followed by the period: read up to it.
     unsigned number = 0;
-    std::from_chars(level.data(), level.data() + level.size(), number);
+    for (char c : level) {
+        if (c < '0' || c > '9') break;
+        number = number * 10 + static_cast<unsigned>(c - '0');
+    }
     entry.level = number;
     // An entry may go without a data-name, as an item without id and name
     // is written ("02  PIC X(1)." or "02  ."): the compiler takes it for a
     // FILLER. A word that names a clause is read as one when the entry
     // reads no other way; else it is the data-name ("02  PIC PIC X.").
-    if (w.size() < 2) return {};
+    if (w.size() < 2) return true;
     const RecordEntry bare = entry;
     const Word &name = w.word(1);
     entry.name = w[1];
     entry.name_column = name.column;
     entry.name_continued = name.continued;
-    std::string problem = read_clauses(w, 2, entry, where);
-    if (problem.empty() || !is_clause_word(w[1])) return problem;
+    if (read_clauses(w, 2, entry, where, problem) || !is_clause_word(w[1])) return problem.empty();
     RecordEntry nameless = bare;
     std::size_t nameless_where = where;
-    if (!read_clauses(w, 1, nameless, nameless_where).empty()) return problem;
+    std::string nameless_problem;
+    if (!read_clauses(w, 1, nameless, nameless_where, nameless_problem)) return false;
     entry = nameless;
-    return {};
+    problem.clear();
+    return true;
 }
 
 }  // namespace
@@ -176,8 +239,8 @@ bool WrittenRecordReader::finish_entry() {
     entry.last_line = entry_words_.back().line;
     entry.line_mode = mode_;
     std::size_t where = 0;
-    std::string problem = read_entry(entry_text_, entry_words_, entry, where);
-    if (!problem.empty()) return fail(where, std::move(problem));
+    if (std::string problem; !read_entry(entry_text_, entry_words_, entry, where, problem))
+        return fail(where, std::move(problem));
     // The texts move from the entry's words, which the next entry reuses,
     // to the record's text.
     entry.name = record_.text.keep(entry.name);
@@ -213,7 +276,8 @@ bool WrittenRecordReader::add_line(std::string_view line) {
             if (!is_blank(line.substr(fixed_text_end))) return fail(line_no, "text in columns 73-80");
             end = fixed_text_end;
         }
-        area = line.substr(text_offset, end - text_offset);
+        // The blanks after the last word carry nothing.
+        area = without_trailing_blanks(line.substr(text_offset, end - text_offset));
     }
     const char indicator = line.size() > indicator_offset ? line[indicator_offset] : ' ';
     if (indicator != ' ' && indicator != '-')

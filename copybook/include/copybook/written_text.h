@@ -17,6 +17,13 @@ std::size_t character_bytes(std::string_view text, std::size_t at, std::uint8_t 
 // Characters in text.
 std::size_t character_count(std::string_view text, std::uint8_t code_set);
 
+// True when text is ASCII alone: the same bytes, and valid text, in every code set.
+inline bool is_ascii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 }  // namespace travolen::copybook
 
 #endif
