@@ -260,6 +260,20 @@ TEST(Dialects, EveryListedWordIsFoundInAnyLetterCase) {
     }
 }
 
+TEST(Dialects, WordsCloseToReservedOnesAreNotReserved) {
+    // A reserved word with a byte more, less or changed, and words no list has.
+    const check::dialect &d = *check::find_dialect("default");
+    for (std::string_view word : {"DATES", "DAT", "DATE-", "XDATE", "DATF", "", "A", "CUSTNO", "ZZZZZZZZ"})
+        EXPECT_FALSE(check::is_reserved(d, word)) << word;
+    EXPECT_TRUE(check::is_reserved(d, "date"));
+    // A dialect of the caller's own making, with its own list, is looked up too.
+    constexpr std::string_view own_words[] = {"ALPHA", "OMEGA"};
+    check::dialect own = d;
+    own.reserved = own_words;
+    EXPECT_TRUE(check::is_reserved(own, "omega"));
+    EXPECT_FALSE(check::is_reserved(own, "DATE"));
+}
+
 TEST(Dialects, NamesOfCobcAndUnknownNames) {
     for (const char *name : {"default", "cobol85", "cobol2002", "cobol2014", "ibm", "mf"}) {
         const check::dialect *d = check::find_dialect(name);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,8 +25,9 @@ using travolen::copybook::WrittenRecord;
 struct Line {
     std::string bytes = std::string(80, ' ');
     Line &at(unsigned column, std::string_view text) {
-        if (bytes.size() < column - 1 + text.size()) bytes.resize(column - 1 + text.size(), ' ');
-        bytes.replace(column - 1, text.size(), text);
+        const std::size_t offset = column - 1;
+        if (bytes.size() < offset + text.size()) bytes.resize(offset + text.size(), ' ');
+        std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
         return *this;
     }
 };
@@ -156,6 +158,40 @@ TEST(WrittenRecord, ClausesAndPeriodsOnLinesOfTheirOwn) {
     EXPECT_TRUE(r.entries[2].is_filler());
     EXPECT_TRUE(r.entries[1].is_group());
     EXPECT_FALSE(r.entries[0].name_continued);
+}
+
+TEST(WrittenRecord, WordsAndBlanksOfEveryLengthAroundEightByteRuns) {
+    // Blanks are passed over eight bytes at a time: names of 1 to 17 bytes
+    // and gaps of 1 to 17 blanks put word ends and starts on each side of
+    // every eight-byte run, in both line modes (a free line ends with its
+    // period, a fixed one with blanks up to column 80, and a name may end in
+    // column 72).
+    for (LineMode mode : {LineMode::fixed, LineMode::free}) {
+        for (unsigned name_bytes : {1u, 7u, 8u, 9u, 16u, 17u}) {
+            for (unsigned gap : {1u, 7u, 8u, 9u, 16u, 17u}) {
+                const std::string name(name_bytes, 'N');
+                const unsigned pic_column = 16 + name_bytes + gap, last_name_column = 73 - name_bytes;
+                std::vector<Line> lines = {Line().at(8, "01").at(12, "R."),
+                                           Line().at(12, "02").at(16, name).at(pic_column, "PIC").at(pic_column + 4, "X(2)."),
+                                           Line().at(12, "02").at(last_name_column, name), Line().at(16 + gap, ".")};
+                const std::string what = std::to_string(name_bytes) + "-byte name, " + std::to_string(gap) + " blanks";
+                WrittenRecord r = parse(lines, mode);
+                expect_entries(r, {{1, "R", nullptr, 0, 1, 1}, {2, name, "X(2)", 0, 2, 2}, {2, name, nullptr, 0, 3, 4}},
+                               what);
+                if (r.entries.size() == 3) {
+                    EXPECT_EQ(r.entries[1].name_column, 16u) << what;
+                    EXPECT_EQ(r.entries[2].name_column, last_name_column) << what;
+                }
+            }
+        }
+        // The entry's period in every column from 23 to 72, the blanks after it of every length.
+        for (unsigned period_column = 23; period_column <= 72; ++period_column) {
+            std::vector<Line> lines = {Line().at(8, "01").at(12, "R."),
+                                       Line().at(12, "02").at(16, "N").at(period_column - 5, "PIC X.")};
+            expect_entries(parse(lines, mode), {{1, "R", nullptr, 0, 1, 1}, {2, "N", "X", 0, 2, 2}},
+                           "period in column " + std::to_string(period_column));
+        }
+    }
 }
 
 TEST(WrittenRecord, NameEndingInAPeriodBeforeAPeriodOnTheNextLine) {
