@@ -89,11 +89,16 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
             continue;
         }
         if (!keep_record) continue;
-        result.record.append(line, ctl.line_len);
-        result.record.push_back('\n');
+        result.record.add_line(std::string_view(line, ctl.line_len));
     }
 
     if (read_back) result.written = reader.finish();
+    // The form is closed before the check, so that the services' copy of it
+    // is gone while the check runs; a failure to close is told after the
+    // findings, as if it came last.
+    ctl.function = RECCR_CLOSE;
+    const bool closed = frreccr(&ctl) == 0;
+    const auto close_detail = ctl.detail;
     if (!o.no_check) {
         check::check_request request;
         request.dialect_rules = copybook::find_dialect(o.dialect);
@@ -114,9 +119,8 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         warnings += check::check_written_record(result.written, sources, request, result.messages);
     }
 
-    ctl.function = RECCR_CLOSE;
-    if (frreccr(&ctl) != 0) {
-        result.messages += failure_line(shown, ctl.detail, named) + "\n";
+    if (!closed) {
+        result.messages += failure_line(shown, close_detail, named) + "\n";
         result.record.clear();
         return result;
     }

@@ -10,13 +10,14 @@
 #include "copybook/written_record.h"
 #include "forms/named_form.h"
 #include "options/options.h"
+#include "output/kept_record.h"
 #include "output/output_file.h"
 
 namespace travolen::cli {
 
 struct FormResult {
     bool converted = false;  // the whole record was generated
-    std::string record;      // its lines, each ended by a newline
+    kept_record record;      // its lines
     copybook::WrittenRecord written;   // the record read back into its entries, for the check or the layout
     std::string messages;    // lines for standard error, each ended by a newline
 };

@@ -124,7 +124,8 @@ Outcome convert_one(const Run &run, const std::string &form) {
     std::string problem;
     if (!streamed && !target.empty()) {
         problem = stream->open(target, follow);
-        if (problem.empty()) problem = stream->write_text(result.record);
+        if (problem.empty())
+            problem = result.record.write([&stream](std::string_view piece) { return stream->write_text(piece); });
     }
     if (o.form_files.size() > 1) stream->share_sync();
     if (problem.empty() && !target.empty()) problem = stream->finish();
@@ -133,7 +134,7 @@ Outcome convert_one(const Run &run, const std::string &form) {
         out.printed.clear();
         return out;
     }
-    if (target.empty() && o.listing == Listing::copybook) out.printed = std::move(result.record);
+    if (target.empty() && o.listing == Listing::copybook) out.record_text = std::move(result.record);
     if (stream->ready()) out.record = std::move(stream);
     out.ok = true;
     return out;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms/forms_to_convert.h"
+#include "output/kept_record.h"
 #include "output/output_file.h"
 
 namespace travolen::cli {
@@ -17,7 +18,8 @@ struct Outcome {
     bool ok = false;
     bool out_of_memory = false;  // reported without needing memory
     std::string messages;
-    std::string printed;
+    std::string printed;       // a layout
+    kept_record record_text;   // or the record's lines
     // The record written and synced, waiting to be put in place (its
     // temporary file goes with it unless it is).
     std::unique_ptr<record_output> record;

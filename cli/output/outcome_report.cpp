@@ -14,12 +14,17 @@ OutcomeReport::OutcomeReport(const Options &o)
     : o_(o), json_array_(o.listing == Listing::layout_json && o.form_files.size() > 1) {}
 
 void OutcomeReport::print(std::string_view text) {
-    if (output_failed_) return;
-    std::string problem = write_stdout(text);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "travolen: %s\n", problem.c_str());
-        output_failed_ = true;
-    }
+    if (!output_failed_) told(write_stdout(text));
+}
+
+void OutcomeReport::print(const kept_record &record) {
+    if (!output_failed_) told(record.write([](std::string_view piece) { return write_stdout(piece); }));
+}
+
+void OutcomeReport::told(const std::string &problem) {
+    if (problem.empty()) return;
+    std::fprintf(stderr, "travolen: %s\n", problem.c_str());
+    output_failed_ = true;
 }
 
 OutcomeReport::~OutcomeReport() {
@@ -47,6 +52,7 @@ void OutcomeReport::add(Outcome outcome) {
             outcome.messages += "travolen: " + problem + "\n";
             outcome.ok = false;
             outcome.printed.clear();
+            outcome.record_text.clear();
         } else if (new_folder) {
             folders_.push_back(std::move(folder));
         }
@@ -65,6 +71,11 @@ void OutcomeReport::add(Outcome outcome) {
         while (!error.empty() && error.back() == '\n') error.remove_suffix(1);
         if (error.empty()) error = "the form gave no layout";
         outcome.printed = copybook::layout_failure_json(utf8_text(form), utf8_text(error));
+    }
+    if (!outcome.record_text.empty()) {
+        print(outcome.record_text);
+        ++printed_count_;
+        return;
     }
     if (outcome.printed.empty()) return;
     if (printed_count_ > 0 && o_.listing != Listing::copybook) print(json_array_ ? ",\n" : "\n");

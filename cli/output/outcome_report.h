@@ -34,6 +34,10 @@ public:
 
 private:
     void print(std::string_view text);
+    void print(const kept_record &record);
+    // A problem writing standard output (none when empty) is told once;
+    // nothing more is written there.
+    void told(const std::string &problem);
 
     const Options &o_;
     bool json_array_;

@@ -48,7 +48,7 @@ TEST(FormConversion, TheRecordNamedAfterTheFileUpToItsFirstSpace) {
     Options o;
     FormResult result = convert_form(o, "", path, "report entry.json", nullptr);
     ASSERT_TRUE(result.converted) << result.messages;
-    EXPECT_EQ(result.record.substr(0, 18), "       01  report.");
+    EXPECT_EQ(result.record.text().substr(0, 18), "       01  report.");
     EXPECT_EQ(result.messages.rfind("report entry.json: warning: record \"report\": data-name \"report\" is a reserved word", 0), 0u)
         << result.messages;
     EXPECT_NE(result.messages.find("rename the file"), std::string::npos) << result.messages;

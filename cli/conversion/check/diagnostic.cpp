@@ -170,8 +170,6 @@ const copybook::RecordEntry *item_entry(std::size_t entry, const report_context 
 
 std::vector<std::string> unused_key_lines(const report_context &context, std::string_view severity) {
     std::vector<std::string> lines;
-    const std::vector<pelkarin_item_places> &items = context.sources->items();
-    if (items.empty()) return lines;
     // The last entry of each item is its own (attribute entries and
     // wrappers come before it; a split national item ends with its FILLER).
     std::vector<std::size_t> own;
@@ -181,9 +179,9 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
         if (own.size() <= static_cast<std::size_t>(number)) own.resize(static_cast<std::size_t>(number) + 1, 0);
         own[static_cast<std::size_t>(number)] = i;
     }
-    for (const pelkarin_item_places &item : items) {
+    context.sources->for_each_item([&](const pelkarin_item_places &item) {
         std::size_t number = static_cast<std::size_t>(item.number);
-        if (number >= own.size() || own[number] == 0) continue;
+        if (number >= own.size() || own[number] == 0) return;
         const copybook::RecordEntry &e = context.entries[own[number]];
         // With --type8-alphanumeric a numeric item may be written PIC X: the
         // option, not the key, leaves its decimals unused.
@@ -205,7 +203,7 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
                             (e.is_group() ? std::string("a group") : "an item written PIC " + std::string(e.picture)) +
                             ", which holds no number; remove it");
         }
-    }
+    });
     return lines;
 }
 
@@ -230,10 +228,9 @@ std::vector<std::string> diagnostic_lines(const copybook::findings &found, const
         }
         std::string_view base = parts.base(entry.name);
         cause c;
-        const pelkarin_item_places *item =
-            f.entry == 0 ? nullptr : context.sources->item(context.sources->item_of_line(entry.first_line));
-        if (item) {
-            c = item_cause(entry, base, *item, f.key, context);
+        pelkarin_item_places item;
+        if (f.entry != 0 && context.sources->item(context.sources->item_of_line(entry.first_line), item)) {
+            c = item_cause(entry, base, item, f.key, context);
         } else {
             c = record_cause(entry, base, context);
             if (f.key != copybook::cause_key::name) c.at = context.form->form;

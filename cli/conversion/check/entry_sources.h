@@ -7,6 +7,12 @@
 // the services delivered last, read after each next-line request, is the item
 // of the line just delivered. The first refill writes the record's own entry
 // and then reads item 1: the record's entry is the first one.
+//
+// A finding needs the places of a few items only, but which ones is known
+// once the record is whole; so every item's places are kept, packed: each
+// line and column as its difference from the place before it, in as few
+// bytes as that difference takes (most items stand on a line or two, so a
+// place takes two bytes instead of eight), and unpacked when asked for.
 #ifndef TRAVOLEN_CLI_CONVERSION_CHECK_ENTRY_SOURCES_H
 #define TRAVOLEN_CLI_CONVERSION_CHECK_ENTRY_SOURCES_H
 
@@ -25,15 +31,30 @@ public:
 
     // The item number of a line (from 1), 0 when none was delivered yet.
     std::int32_t item_of_line(std::size_t line) const;
-    // The places of an item delivered during the record; null for an unknown number.
-    const pelkarin_item_places *item(std::int32_t number) const;
-    // Every item delivered during the record, in delivery order.
-    const std::vector<pelkarin_item_places> &items() const { return items_; }
+    // The places of an item delivered during the record, into `places`;
+    // false for an unknown number.
+    bool item(std::int32_t number, pelkarin_item_places &places) const;
+    // Calls each(const pelkarin_item_places &) for every item delivered
+    // during the record, in delivery order.
+    template <typename Each>
+    void for_each_item(Each &&each) const {
+        pelkarin_item_places places;
+        std::int32_t before = 0;
+        for (std::size_t at = 0; at < packed_.size(); before = places.number) {
+            at = unpack(at, before, places);
+            each(static_cast<const pelkarin_item_places &>(places));
+        }
+    }
 
 private:
-    std::vector<std::int32_t> line_items_;        // by line - 1
-    std::vector<pelkarin_item_places> items_;     // in delivery order
-    std::vector<std::size_t> index_of_number_;    // item number -> index in items_ + 1; 0: none
+    // Unpacks the item at `at`, packed after the item numbered number_before,
+    // into `places`; returns where the next begins.
+    std::size_t unpack(std::size_t at, std::int32_t number_before, pelkarin_item_places &places) const;
+
+    std::vector<std::int32_t> line_items_;      // by line - 1
+    std::vector<std::uint8_t> packed_;          // the items' places in delivery order
+    std::vector<std::uint32_t> at_of_number_;   // item number -> its offset in packed_ + 1; 0: none
+    std::int32_t last_number_ = 0;              // of the item packed last
 };
 
 }  // namespace travolen::cli::check

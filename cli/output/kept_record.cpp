@@ -1,0 +1,64 @@
+#include "output/kept_record.h"
+
+namespace travolen::cli {
+
+namespace {
+
+constexpr std::size_t most = 255;  // the largest count a byte holds
+
+}  // namespace
+
+void kept_record::add_line(std::string_view line) {
+    const std::size_t n = line.size();
+    // Each run takes at least one byte of the line and two of its own, and
+    // the end two more: the line goes whole into one block.
+    const std::size_t worst = 3 * n + 2;
+    if (blocks_.empty() || room_ - blocks_.back().used < worst) {
+        room_ = std::max(block_bytes, worst);
+        blocks_.push_back({std::make_unique_for_overwrite<unsigned char[]>(room_), 0});
+    }
+    block &b = blocks_.back();
+    unsigned char *out = b.bytes.get() + b.used;
+    std::size_t trailing = 0;
+    while (trailing < n && line[n - 1 - trailing] == ' ') ++trailing;
+    // Blanks past what the end's count holds stay in the text.
+    const std::size_t text_end = n - std::min(trailing, most);
+    std::size_t i = 0;
+    while (i < text_end) {
+        std::size_t j = i;
+        while (j < text_end && line[j] == ' ') ++j;
+        std::size_t blanks = std::min(j - i, most);
+        if (i + blanks == text_end) --blanks;  // a run holds at least one byte
+        const std::size_t start = i + blanks;
+        // The run goes on over single blanks, up to two blanks in a row.
+        std::size_t k = start + 1;
+        while (k < text_end && k - start < most && !(line[k] == ' ' && k + 1 < text_end && line[k + 1] == ' ')) ++k;
+        *out++ = static_cast<unsigned char>(blanks);
+        *out++ = static_cast<unsigned char>(k - start);
+        std::memcpy(out, line.data() + start, k - start);
+        out += k - start;
+        i = k;
+    }
+    *out++ = static_cast<unsigned char>(n - text_end);
+    *out++ = 0;
+    b.used = static_cast<std::size_t>(out - b.bytes.get());
+    ++lines_;
+}
+
+void kept_record::clear() {
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    room_ = 0;
+    lines_ = 0;
+}
+
+std::string kept_record::text() const {
+    std::string all;
+    write([&all](std::string_view piece) {
+        all += piece;
+        return std::string();
+    });
+    return all;
+}
+
+}  // namespace travolen::cli
