@@ -42,9 +42,9 @@ picture_size measure(std::string_view picture) {
 
 void check_picture(const RecordEntry &entry, std::size_t index, const dialect &d, findings &out) {
     if (!entry.has_picture) return;
-    picture_size size = measure(entry.picture);
+    picture_size size = measure(entry.picture());
     if (size.symbols && !size.zero_count && size.digits <= d.max_digits) return;
-    const std::string pic = "PIC " + std::string(entry.picture);
+    const std::string pic = "PIC " + std::string(entry.picture());
     if (!size.symbols) {
         out.push_back({index, cause_key::length,
                        "\"" + pic + "\" has no picture symbol, because the item's length is 0; give it a length"});

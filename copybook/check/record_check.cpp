@@ -24,7 +24,7 @@ findings check_record(std::span<const RecordEntry> entries, const dialect &d, st
         // other characters than were meant, and no listing can show them.
         // ASCII, as most names are, is text of every encoding.
         utf8.clear();
-        if (!is_ascii(entries[i].name) && !append_name_in_utf8(utf8, entries[i].name, code_set))
+        if (!is_ascii(entries[i].name()) && !append_name_in_utf8(utf8, entries[i].name(), code_set))
             out.push_back({i, cause_key::name,
                            "the data-name is not valid text of the record's encoding (-e); name it otherwise"});
         check_picture(entries[i], i, d, out);

@@ -20,7 +20,7 @@ std::string level_text(unsigned level) {
 }
 
 // An entry as messages show it: its data-name, or what it is without one.
-std::string shown(const RecordEntry &e) { return e.name.empty() ? std::string("the entry without a data-name") : platform::quoted_one_line(e.name); }
+std::string shown(const RecordEntry &e) { return e.name().empty() ? std::string("the entry without a data-name") : platform::quoted_one_line(e.name()); }
 
 // An entry on the path from the record to the entry being looked at.
 struct open_entry {
@@ -32,9 +32,9 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 
 // Data-names compare without regard to the case of ASCII letters.
 bool same_name(const RecordEntry &a, const RecordEntry &b) {
-    if (a.name.size() != b.name.size()) return false;
-    for (std::size_t i = 0; i < a.name.size(); ++i) {
-        if (upper(a.name[i]) != upper(b.name[i])) return false;
+    if (a.name().size() != b.name().size()) return false;
+    for (std::size_t i = 0; i < a.name().size(); ++i) {
+        if (upper(a.name()[i]) != upper(b.name()[i])) return false;
     }
     return true;
 }
@@ -76,7 +76,7 @@ public:
             std::vector<slot> table(slots);
             for (std::uint32_t i = 0; i < entries_.size(); ++i) {
                 if (entries_[i].is_filler()) continue;
-                std::size_t at = folded_hash(entries_[i].name) & (slots - 1);
+                std::size_t at = folded_hash(entries_[i].name()) & (slots - 1);
                 while (table[at].first != unset && !same_name(entries_[table[at].first], entries_[i]))
                     at = (at + 1) & (slots - 1);
                 slot &s = table[at];
@@ -132,13 +132,13 @@ private:
         finding f{e, cause_key::name, {}, name_fault::ambiguous};
         std::size_t parent = parent_of(e);
         if (parent != none && parent == parent_of(other)) {
-            f.message = "data-name " + platform::quoted_one_line(entry.name) + " is given to two children of " +
+            f.message = "data-name " + platform::quoted_one_line(entry.name()) + " is given to two children of " +
                         shown(entries_[parent]) + " " + where + ", which no qualification can tell apart";
             return f;
         }
-        std::string reference(entry.name);
-        for (std::size_t p = named_parent(e); p != none; p = named_parent(p)) (reference += " IN ") += entries_[p].name;
-        f.message = "data-name " + platform::quoted_one_line(entry.name) + " is also given to another entry " + where + ", which " +
+        std::string reference(entry.name());
+        for (std::size_t p = named_parent(e); p != none; p = named_parent(p)) (reference += " IN ") += entries_[p].name();
+        f.message = "data-name " + platform::quoted_one_line(entry.name()) + " is also given to another entry " + where + ", which " +
                     platform::quoted_one_line(reference) + " names too, so no qualification can tell this one apart";
         return f;
     }
@@ -185,7 +185,7 @@ void check_structure(std::span<const RecordEntry> entries, const dialect &d, fin
             if (parent.has_picture && path.back().index + 1 == i) {
                 out.push_back({i, cause_key::level,
                                shown(e) + " at level " + level_text(e.level) + " is placed under " +
-                                   shown(parent) + ", which has a picture (PIC " + std::string(parent.picture) +
+                                   shown(parent) + ", which has a picture (PIC " + std::string(parent.picture()) +
                                    ") and so cannot have children; give it the level of " + shown(parent) +
                                    ", or make that item a group"});
             }

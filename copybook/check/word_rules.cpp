@@ -91,8 +91,8 @@ std::string byte_values(std::string_view character) {
 // COB-CRT-STATUS may name a numeric item of 4 digits or more, or another
 // item of 4 bytes (a group too): cobc then takes it for the CRT STATUS item.
 bool is_crt_status_item(const RecordEntry &e, std::uint64_t bytes) {
-    bool numeric = e.has_picture && e.picture.find_first_of("XxNn") == std::string_view::npos &&
-                   e.picture.find('9') != std::string_view::npos;
+    bool numeric = e.has_picture && e.picture().find_first_of("XxNn") == std::string_view::npos &&
+                   e.picture().find('9') != std::string_view::npos;
     return numeric ? bytes >= 4 : bytes == 4;
 }
 
@@ -100,7 +100,7 @@ bool is_crt_status_item(const RecordEntry &e, std::uint64_t bytes) {
 
 void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entry, const dialect &d, std::uint8_t code_set,
                      findings &out) {
-    std::string_view name = e.name;
+    std::string_view name = e.name();
     if (e.is_filler()) return;
     // How the findings name it, made only for a name that has a fault.
     auto shown = [name] { return "data-name " + platform::quoted_one_line(name); };

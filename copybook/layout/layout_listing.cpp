@@ -60,10 +60,10 @@ void layout_text(const RecordLayout &layout, std::string &out) {
     const std::vector<unsigned> depth = depths(layout);
     const std::size_t number_width = std::max<std::size_t>(6, std::to_string(layout.length).size());
     std::size_t picture_width = 7;
-    for (const LayoutField &f : layout.fields) picture_width = std::max(picture_width, f.entry->picture.size());
+    for (const LayoutField &f : layout.fields) picture_width = std::max(picture_width, f.entry->picture().size());
 
     out += "record ";
-    out += layout.fields.front().entry->name;
+    out += layout.fields.front().entry->name();
     out += ", ";
     out += std::to_string(layout.length);
     out += layout.length == 1 ? " byte\n" : " bytes\n";
@@ -87,10 +87,10 @@ void layout_text(const RecordLayout &layout, std::string &out) {
         pad_left(out, std::to_string(f.length), number_width + 2);
         pad_left(out, e.occurs != 0 ? std::to_string(e.occurs) : std::string(), 8);
         out += "  ";
-        pad_right(out, e.picture, picture_width + 2);
+        pad_right(out, e.picture(), picture_width + 2);
         pad_right(out, usage_word(f.usage), 10);
         out.append(2 * depth[i], ' ');
-        out += e.name;
+        out += e.name();
         out += '\n';
     }
 }
@@ -114,7 +114,7 @@ bool layout_json(const RecordLayout &layout, std::uint8_t code_set, std::string_
         out += ",\n";
     }
     out += "  \"record\": {\"name\": ";
-    if (!put_name(layout.fields.front().entry->name)) {
+    if (!put_name(layout.fields.front().entry->name())) {
         out.resize(start);
         return false;
     }
@@ -130,7 +130,7 @@ bool layout_json(const RecordLayout &layout, std::uint8_t code_set, std::string_
         out += "    {\"level\": ";
         put_number(out, e.level);
         out += ", \"name\": ";
-        if (!put_name(e.name)) {
+        if (!put_name(e.name())) {
             out.resize(start);
             return false;
         }
@@ -145,7 +145,7 @@ bool layout_json(const RecordLayout &layout, std::uint8_t code_set, std::string_
         out += ", \"size\": ";
         put_number(out, f.size);
         out += ", \"picture\": ";
-        if (e.has_picture) platform::append_json_string(out, e.picture);
+        if (e.has_picture) platform::append_json_string(out, e.picture());
         else out += "null";
         out += ", \"usage\": ";
         if (f.usage != Usage::none) platform::append_json_string(out, usage_word(f.usage));

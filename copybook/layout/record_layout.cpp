@@ -69,7 +69,7 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
     // below 2^32, or 2^28 plus 2^28), so none can wrap.
     auto too_large = [&](const RecordEntry &e, std::uint64_t bytes) {
         if (bytes <= max_record_bytes) return false;
-        fail(e, (e.level == 1 ? std::string("the record ") : "the entry " + std::string(e.name) + " ") + "is longer than " +
+        fail(e, (e.level == 1 ? std::string("the record ") : "the entry " + std::string(e.name()) + " ") + "is longer than " +
                     std::to_string(max_record_bytes) + " bytes, the most a COBOL compiler takes");
         layout.too_large = true;
         return true;
@@ -113,7 +113,7 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
             const LayoutField &pf = layout.fields[parent.field];
             if (pf.entry->has_picture)
                 return fail(e, "level " + std::to_string(e.level) + " under the elementary item " +
-                                   std::string(pf.entry->name));
+                                   std::string(pf.entry->name()));
             if (parent.child_level == 0) parent.child_level = e.level;
             if (e.level != parent.child_level)
                 return fail(e, "level " + std::to_string(e.level) + " matches no open group (its siblings are level " +
@@ -123,18 +123,18 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
         }
 
         if (e.has_picture) {
-            std::int64_t bytes = picture_bytes(e.picture);
-            if (bytes < 0) return fail(e, "the picture \"" + std::string(e.picture) + "\" is not one this listing lays out");
-            const bool national = contains_n(e.picture);
-            if (!e.usage.empty() && e.usage != (national ? "NATIONAL" : "DISPLAY"))
-                return fail(e, "USAGE " + std::string(e.usage) + " is not one this listing lays out");
+            std::int64_t bytes = picture_bytes(e.picture());
+            if (bytes < 0) return fail(e, "the picture \"" + std::string(e.picture()) + "\" is not one this listing lays out");
+            const bool national = contains_n(e.picture());
+            if (!e.usage().empty() && e.usage() != (national ? "NATIONAL" : "DISPLAY"))
+                return fail(e, "USAGE " + std::string(e.usage()) + " is not one this listing lays out");
             f.usage = national ? Usage::national : Usage::display;
             f.length = static_cast<std::uint64_t>(bytes);
             if (too_large(e, f.length)) return layout;
             f.size = f.length * (e.occurs == 0 ? 1 : e.occurs);
             if (too_large(e, f.size)) return layout;
-        } else if (!e.usage.empty()) {
-            return fail(e, "USAGE on the group " + std::string(e.name) + " is not one this listing lays out");
+        } else if (!e.usage().empty()) {
+            return fail(e, "USAGE on the group " + std::string(e.name()) + " is not one this listing lays out");
         }
         layout.fields.push_back(f);
         // An elementary item also stays open, so that an entry under it is

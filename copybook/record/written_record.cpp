@@ -123,6 +123,13 @@ bool fault(std::string &problem, std::string_view before, std::string_view word,
     return false;
 }
 
+// A word longer than an entry keeps.
+bool long_word(std::string &problem, const char *what, std::string_view word) {
+    problem.assign("the ").append(what).append(" is ").append(std::to_string(word.size()));
+    problem.append(" bytes long; it has at most ").append(std::to_string(RecordEntry::max_word_bytes));
+    return false;
+}
+
 // Reads the clauses of an entry from words[first] on into `entry`; false
 // with what is wrong in `problem` and its line in `where`. The message is
 // made only for a fault: most entries have none.
@@ -137,7 +144,10 @@ bool read_clauses(const EntryWords &words, std::size_t first, RecordEntry &entry
             entry.has_picture = true;
             ++i;
             // "PIC" last, directly before the period: an empty picture.
-            if (i < words.size()) entry.picture = words[i++];
+            if (i < words.size()) {
+                if (words[i].size() > RecordEntry::max_word_bytes) return long_word(problem, "picture string", words[i]);
+                entry.set_picture(words[i++]);
+            }
         } else if (w == "OCCURS") {
             if (entry.occurs != 0) return fault(problem, "a second OCCURS clause");
             ++i;
@@ -153,9 +163,10 @@ bool read_clauses(const EntryWords &words, std::size_t first, RecordEntry &entry
             ++i;
             if (i < words.size() && words[i] == "IS") ++i;
             if (i == words.size()) return fault(problem, "USAGE without its word");
-            entry.usage = words[i++];
+            if (words[i].size() > RecordEntry::max_word_bytes) return long_word(problem, "usage word", words[i]);
+            entry.set_usage(words[i++]);
         } else if (is_usage_word(w)) {
-            entry.usage = w;
+            entry.set_usage(w);
             ++i;
         } else {
             return fault(problem, "", w, " is no clause of a data description entry");
@@ -186,7 +197,7 @@ bool read_entry(std::string_view text, std::vector<Word> &words, RecordEntry &en
         if (c < '0' || c > '9') break;
         number = number * 10 + static_cast<unsigned>(c - '0');
     }
-    entry.level = number;
+    entry.level = static_cast<std::uint8_t>(number);
     // An entry may go without a data-name, as an item without id and name
     // is written ("02  PIC X(1)." or "02  ."): the compiler takes it for a
     // FILLER. A word that names a clause is read as one when the entry
@@ -194,8 +205,8 @@ bool read_entry(std::string_view text, std::vector<Word> &words, RecordEntry &en
     if (w.size() < 2) return true;
     const RecordEntry bare = entry;
     const Word &name = w.word(1);
-    entry.name = w[1];
-    entry.name_column = name.column;
+    entry.set_name(w[1]);
+    entry.name_column = static_cast<std::uint16_t>(name.column);
     entry.name_continued = name.continued;
     if (read_clauses(w, 2, entry, where, problem) || !is_clause_word(w[1])) return problem.empty();
     RecordEntry nameless = bare;
@@ -235,23 +246,18 @@ bool WrittenRecordReader::fail(std::size_t line, std::string message) {
 bool WrittenRecordReader::finish_entry() {
     if (entry_words_.empty()) return true;
     RecordEntry entry;
-    entry.first_line = entry_first_line_;
-    entry.last_line = entry_words_.back().line;
+    entry.first_line = static_cast<std::uint32_t>(entry_first_line_);
+    entry.last_line = static_cast<std::uint32_t>(entry_words_.back().line);
     entry.line_mode = mode_;
     std::size_t where = 0;
     if (std::string problem; !read_entry(entry_text_, entry_words_, entry, where, problem))
         return fail(where, std::move(problem));
     // The texts move from the entry's words, which the next entry reuses,
     // to the record's text.
-    entry.name = record_.text.keep(entry.name);
-    entry.picture = record_.text.keep(entry.picture);
-    entry.usage = record_.text.keep(entry.usage);
-    if (blocks_.empty() || blocks_.back().size() == block_entries) {
-        blocks_.emplace_back();
-        blocks_.back().reserve(block_entries);
-    }
-    blocks_.back().push_back(entry);
-    ++entry_count_;
+    entry.set_name(record_.text.keep(entry.name()));
+    entry.set_picture(record_.text.keep(entry.picture()));
+    entry.set_usage(record_.text.keep(entry.usage()));
+    record_.entries.push_back(entry);
     entry_words_.clear();
     entry_text_.clear();
     return true;
@@ -268,6 +274,13 @@ bool WrittenRecordReader::add_line(std::string_view line) {
     const std::size_t line_no = ++lines_read_;
     if (mode_ == LineMode::fixed && line.size() > fixed_width)
         return fail(line_no, "the line is " + std::to_string(line.size()) + " bytes long; a fixed line has 80");
+    // Lines and columns are kept in 32 and 16 bits, and a data-name in
+    // fewer bytes than 4 GiB.
+    if (line_no > UINT32_MAX || entry_text_.size() > UINT32_MAX - line.size())
+        return fail(line_no, "the record has more lines than can be counted");
+    if (line.size() > UINT16_MAX)
+        return fail(line_no, "the line is " + std::to_string(line.size()) + " bytes long; a long line has at most " +
+                                 std::to_string(UINT16_MAX));
     if (!is_blank(line.substr(0, std::min(line.size(), indicator_offset)))) return fail(line_no, "text in columns 1-6");
     std::string_view area;
     if (line.size() > text_offset) {
@@ -315,12 +328,6 @@ bool WrittenRecordReader::add_line(std::string_view line) {
 WrittenRecord WrittenRecordReader::finish() {
     if (record_.ok() && !finished_) finish_entry();
     finished_ = true;
-    record_.entries.reserve(entry_count_);
-    for (std::vector<RecordEntry> &block : blocks_) {
-        record_.entries.insert(record_.entries.end(), block.begin(), block.end());
-        std::vector<RecordEntry>().swap(block);
-    }
-    blocks_.clear();
     return std::move(record_);
 }
 

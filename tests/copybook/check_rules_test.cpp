@@ -27,10 +27,10 @@ std::string_view kept(std::string text) {
 // One entry: level, data-name, picture ("-" for none), OCCURS count.
 RecordEntry entry(unsigned level, std::string name, std::string picture = "X", std::uint32_t occurs = 0) {
     RecordEntry e;
-    e.level = level;
-    e.name = kept(std::move(name));
+    e.level = static_cast<std::uint8_t>(level);
+    e.set_name(kept(std::move(name)));
     e.has_picture = picture != "-";
-    if (e.has_picture) e.picture = kept(std::move(picture));
+    if (e.has_picture) e.set_picture(kept(std::move(picture)));
     e.occurs = occurs;
     return e;
 }

@@ -80,7 +80,7 @@ TEST(RecordLayout, OrderEntryWorkedOutByHand) {
     for (std::size_t i = 0; i < std::size(places); ++i) {
         const LayoutField &f = layout.fields[i];
         SCOPED_TRACE(i);
-        EXPECT_EQ(f.entry->name, places[i].name);
+        EXPECT_EQ(f.entry->name(), places[i].name);
         EXPECT_EQ(f.offset + 1, places[i].offset);
         EXPECT_EQ(f.offset + f.size, places[i].end);
         EXPECT_EQ(f.length, places[i].length);
@@ -108,12 +108,12 @@ struct Lines {
     std::vector<RecordEntry> entries;
     Lines &add(unsigned level, const char *name, const char *picture = nullptr, std::uint32_t occurs = 0) {
         RecordEntry e;
-        e.level = level;
-        e.name = name;
+        e.level = static_cast<std::uint8_t>(level);
+        e.set_name(name);
         e.has_picture = picture != nullptr;
-        e.picture = picture ? picture : "";
+        e.set_picture(picture ? picture : "");
         e.occurs = occurs;
-        e.first_line = e.last_line = entries.size() + 1;
+        e.first_line = e.last_line = static_cast<std::uint32_t>(entries.size() + 1);
         entries.push_back(e);
         return *this;
     }

@@ -68,9 +68,9 @@ void expect_entries(const WrittenRecord &r, const std::vector<Expected> &expecte
         const Expected &x = expected[i];
         SCOPED_TRACE(what + ", entry " + std::to_string(i + 1));
         EXPECT_EQ(e.level, x.level);
-        EXPECT_EQ(e.name, x.name);
+        EXPECT_EQ(e.name(), x.name);
         EXPECT_EQ(e.has_picture, x.picture != nullptr);
-        EXPECT_EQ(e.picture, x.picture ? x.picture : "");
+        EXPECT_EQ(e.picture(), x.picture ? x.picture : "");
         EXPECT_EQ(e.occurs, x.occurs);
         EXPECT_EQ(e.first_line, x.first_line);
         EXPECT_EQ(e.last_line, x.last_line);
@@ -241,7 +241,7 @@ TEST(WrittenRecord, ANameLongerThanATextBlockSurvivesTheRecordsMove) {
     read = WrittenRecord();
     expect_entries(moved, {{1, "R", nullptr, 0, 1, 1}, {2, name, "X(2)", 0, 2, 302}, {2, "LAST", "9(4)", 0, 303, 303}},
                    "moved");
-    EXPECT_EQ(moved.entries[2].usage, "DISPLAY");
+    EXPECT_EQ(moved.entries[2].usage(), "DISPLAY");
     EXPECT_TRUE(moved.entries[1].name_continued);
 }
 
@@ -280,6 +280,13 @@ TEST(WrittenRecord, Faults) {
          "positive"},
         {"two pictures", {Line().at(12, "02").at(16, "A").at(32, "PIC X PIC X.")}, LineMode::fixed,
          1, "second PIC"},
+        // Longer than an entry keeps a picture, a usage word, a line.
+        {"a picture of 256 bytes", {Line().at(12, "02").at(16, "A").at(32, "PIC " + std::string(256, 'X') + ".")},
+         LineMode::free, 1, "picture string is 256 bytes long"},
+        {"a usage word of 256 bytes", {Line().at(12, "02").at(16, "A").at(32, "USAGE " + std::string(256, 'U') + ".")},
+         LineMode::free, 1, "usage word is 256 bytes long"},
+        {"a long line of 65,536 bytes", {Line().at(8, "01").at(12, "R."), Line().at(12, "02").at(65535, "A.")},
+         LineMode::free, 2, "65536 bytes long"},
     };
     for (const Case &c : cases) {
         WrittenRecord r = parse(c.lines, c.mode);
@@ -317,8 +324,8 @@ TEST(WrittenRecord, UsageWordsAreRead) {
                                Line().at(12, "02").at(16, "B").at(32, "PIC 9(2) DISPLAY.")};
     WrittenRecord r = parse(lines, LineMode::fixed);
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.entries[0].usage, "NATIONAL");
-    EXPECT_EQ(r.entries[1].usage, "DISPLAY");
+    EXPECT_EQ(r.entries[0].usage(), "NATIONAL");
+    EXPECT_EQ(r.entries[1].usage(), "DISPLAY");
 }
 
 TEST(WrittenRecord, SplitLinesKeepsEmptyLinesAndALastLineWithoutNewline) {
@@ -364,10 +371,10 @@ TEST(WrittenRecordExamples, OrderEntry) {
     WrittenRecord prefixed = parse_example("order-entry.prefix.cpy", text);
     ASSERT_TRUE(prefixed.ok()) << prefixed.error;
     ASSERT_EQ(prefixed.entries.size(), expected.size());
-    EXPECT_EQ(prefixed.entries[3].name, "WS-ORDNO");
+    EXPECT_EQ(prefixed.entries[3].name(), "WS-ORDNO");
     EXPECT_EQ(prefixed.entries[3].first_line, 4u);
     EXPECT_EQ(prefixed.entries[3].last_line, 5u);
-    EXPECT_EQ(prefixed.entries.back().name, "WS-TOTAL");
+    EXPECT_EQ(prefixed.entries.back().name(), "WS-TOTAL");
 }
 
 TEST(WrittenRecordExamples, ShipmentTrackingContinuedNames) {
@@ -387,7 +394,7 @@ TEST(WrittenRecordExamples, ShipmentTrackingContinuedNames) {
     ASSERT_TRUE(free.ok()) << free.error;
     ASSERT_EQ(free.entries.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(free.entries[i].name, expected[i].name);
+        EXPECT_EQ(free.entries[i].name(), expected[i].name);
         EXPECT_FALSE(free.entries[i].name_continued);
     }
 }
@@ -406,13 +413,13 @@ TEST(WrittenRecordExamples, NationalNamesInEachEncoding) {
     ASSERT_TRUE(utf8.ok()) << utf8.error;
     ASSERT_EQ(utf8.entries.size(), 30u);
     const RecordEntry &mode_entry = utf8.entries[26];
-    EXPECT_EQ(mode_entry.name, tokki + hyoji);
+    EXPECT_EQ(mode_entry.name(), tokki + hyoji);
     EXPECT_TRUE(mode_entry.name_continued);
-    EXPECT_EQ(mode_entry.picture, "X");
+    EXPECT_EQ(mode_entry.picture(), "X");
     EXPECT_EQ(mode_entry.first_line, 32u);
     EXPECT_EQ(mode_entry.last_line, 33u);
-    EXPECT_EQ(utf8.entries[29].name, tokki);
-    EXPECT_EQ(utf8.entries[29].picture, "X(40)");
+    EXPECT_EQ(utf8.entries[29].name(), tokki);
+    EXPECT_EQ(utf8.entries[29].picture(), "X(40)");
     EXPECT_FALSE(utf8.entries[29].name_continued);
 
     for (const char *file : {"customer-inquiry.attr-names.sjis.cpy", "customer-inquiry.attr-names.eucjp.cpy"}) {
@@ -421,13 +428,13 @@ TEST(WrittenRecordExamples, NationalNamesInEachEncoding) {
         ASSERT_EQ(other.entries.size(), utf8.entries.size()) << file;
         for (std::size_t i = 0; i < utf8.entries.size(); ++i) {
             EXPECT_EQ(other.entries[i].level, utf8.entries[i].level) << file << " " << i;
-            EXPECT_EQ(other.entries[i].picture, utf8.entries[i].picture) << file << " " << i;
+            EXPECT_EQ(other.entries[i].picture(), utf8.entries[i].picture()) << file << " " << i;
             EXPECT_EQ(other.entries[i].occurs, utf8.entries[i].occurs) << file << " " << i;
         }
     }
     // The two-byte name of the item TEL-NO stays as written in each.
     WrittenRecord sjis = parse_example("customer-inquiry.attr-names.sjis.cpy", text);
-    EXPECT_EQ(sjis.entries[1].name, "\x8C\xDA\x8B\x71\x94\xD4\x8D\x86\x81\x7C\x95\x5C\x8E\xA6");
+    EXPECT_EQ(sjis.entries[1].name(), "\x8C\xDA\x8B\x71\x94\xD4\x8D\x86\x81\x7C\x95\x5C\x8E\xA6");
 }
 
 TEST(WrittenRecordExamples, EveryExampleIsReadAndEachEntryStartsAtItsLevelNumber) {

@@ -56,7 +56,7 @@ struct cause {
 
 cause record_cause(const copybook::RecordEntry &entry, std::string_view base, const report_context &context) {
     cause c;
-    c.subject = "record " + platform::quoted_one_line(entry.name);
+    c.subject = "record " + platform::quoted_one_line(entry.name());
     std::string_view from_file = context.file_record_name;
     // Named after the file unless the form gives a name (and --form-names or
     // the form's "national_names" asks for it): then the file's name is not in it.
@@ -185,12 +185,12 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
         const copybook::RecordEntry &e = context.entries[own[number]];
         // With --type8-alphanumeric a numeric item may be written PIC X: the
         // option, not the key, leaves its decimals unused.
-        bool no_number = e.is_group() || e.picture.find('N') != std::string::npos ||
-                         (e.picture.find('X') != std::string::npos && !context.type8_alphanumeric);
+        bool no_number = e.is_group() || e.picture().find('N') != std::string::npos ||
+                         (e.picture().find('X') != std::string::npos && !context.type8_alphanumeric);
         if (given(item.decimals) && no_number) {
             lines.push_back(place_prefix(context.form_file, item.decimals) + std::string(severity) + ": " + item_subject(item) +
                             ": \"decimals\" has no effect on " +
-                            (e.is_group() ? std::string("a group") : "an item written PIC " + std::string(e.picture)) +
+                            (e.is_group() ? std::string("a group") : "an item written PIC " + std::string(e.picture())) +
                             ", which holds no number; remove it");
         }
         if (given(item.length) && e.is_group() && !given(item.field_len)) {
@@ -200,7 +200,7 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
         if (given(item.signed_key) && no_number) {
             lines.push_back(place_prefix(context.form_file, item.signed_key) + std::string(severity) + ": " + item_subject(item) +
                             ": \"signed\" has no effect on " +
-                            (e.is_group() ? std::string("a group") : "an item written PIC " + std::string(e.picture)) +
+                            (e.is_group() ? std::string("a group") : "an item written PIC " + std::string(e.picture())) +
                             ", which holds no number; remove it");
         }
     });
@@ -213,12 +213,12 @@ std::vector<std::string> diagnostic_lines(const copybook::findings &found, const
     lines.reserve(found.size());
     for (const copybook::finding &f : found) {
         const copybook::RecordEntry &entry = context.entries[f.entry];
-        name_parts parts = parts_of(entry.name, context);
+        name_parts parts = parts_of(entry.name(), context);
         // An attribute entry's name is its item's base with a suffix.
         if (context.attribute_names && f.entry > 0) {
             if (const copybook::RecordEntry *own = item_entry(f.entry, context)) {
-                std::string_view own_base = parts_of(own->name, context).base(own->name);
-                std::string_view base = parts.base(entry.name);
+                std::string_view own_base = parts_of(own->name(), context).base(own->name());
+                std::string_view base = parts.base(entry.name());
                 if (!own_base.empty() && base.size() > own_base.size() && base.starts_with(own_base)) {
                     parts.suffix_begin = parts.base_begin + own_base.size();
                     parts.suffix_end = parts.base_end;
@@ -226,7 +226,7 @@ std::vector<std::string> diagnostic_lines(const copybook::findings &found, const
                 }
             }
         }
-        std::string_view base = parts.base(entry.name);
+        std::string_view base = parts.base(entry.name());
         cause c;
         pelkarin_item_places item;
         if (f.entry != 0 && context.sources->item(context.sources->item_of_line(entry.first_line), item)) {
@@ -238,7 +238,7 @@ std::vector<std::string> diagnostic_lines(const copybook::findings &found, const
         std::string instruction;
         if (f.key == copybook::cause_key::name && !c.name_fix.empty()) {
             bool from_option = false;
-            instruction = "; " + name_instruction(f, entry.name, parts, c, from_option);
+            instruction = "; " + name_instruction(f, entry.name(), parts, c, from_option);
             // An option is the cause: no key of the form is.
             if (from_option) c.at = {};
             else instruction += c.name_note;

@@ -36,7 +36,7 @@
 
 namespace travolen::copybook {
 
-enum class LineMode {
+enum class LineMode : std::uint8_t {
     fixed,  // 80-column reference format
     free    // long lines of up to 250 bytes
 };
@@ -63,25 +63,62 @@ private:
     std::size_t room_ = 0;  // bytes of the last block
 };
 
-// One data description entry as written. The texts are views: into the
-// EntryText of the WrittenRecord the entry belongs to, or, for an entry made
-// by hand, into text its maker keeps for as long as the entry is used.
+// One data description entry as written, in 48 bytes (a large record has an
+// entry for nearly every line). The texts are views: into the EntryText of
+// the WrittenRecord the entry belongs to, or, for an entry made by hand,
+// into text its maker keeps for as long as the entry is used.
 struct RecordEntry {
-    unsigned level = 0;          // the level number: 1 for the record, 2 and deeper below it
-    std::string_view name;       // data-name as written, continuation lines joined; "FILLER" too; empty: none
-    bool has_picture = false;    // a PIC clause is written ("PIC ." gives an empty picture)
-    std::string_view picture;    // the picture string without "PIC", e.g. "S9(5)V9(2)"
-    std::string_view usage;      // the usage word if one is written (e.g. "DISPLAY"), else empty
-    std::uint32_t occurs = 0;    // the OCCURS count; 0: no OCCURS clause
-    std::size_t first_line = 0;  // 1-based line of the copybook where the entry begins
-    std::size_t last_line = 0;   // 1-based line where it ends (the line of its period)
-    unsigned name_column = 0;    // 1-based column where the data-name begins on its first line
-    bool name_continued = false; // the data-name goes on over one or more continuation lines
+private:
+    // The fields in an order that leaves no padding.
+    const char *name_ = nullptr;
+    const char *picture_ = nullptr;
+    const char *usage_ = nullptr;
+    std::uint32_t name_bytes_ = 0;
+
+public:
+    std::uint32_t first_line = 0;  // 1-based line of the copybook where the entry begins
+    std::uint32_t last_line = 0;   // 1-based line where it ends (the line of its period)
+    std::uint32_t occurs = 0;      // the OCCURS count; 0: no OCCURS clause
+    std::uint16_t name_column = 0; // 1-based column where the data-name begins on its first line
+
+private:
+    std::uint8_t picture_bytes_ = 0;
+    std::uint8_t usage_bytes_ = 0;
+
+public:
+    std::uint8_t level = 0;        // the level number: 1 for the record, 2 and deeper below it
+    bool has_picture = false;      // a PIC clause is written ("PIC ." gives an empty picture)
+    bool name_continued = false;   // the data-name goes on over one or more continuation lines
     LineMode line_mode = LineMode::fixed;  // the line mode the entry was read in
 
-    bool is_filler() const { return name == "FILLER" || name.empty(); }
+    // Data-name as written, continuation lines joined; "FILLER" too; empty: none.
+    std::string_view name() const { return {name_, name_bytes_}; }
+    // The picture string without "PIC", e.g. "S9(5)V9(2)".
+    std::string_view picture() const { return {picture_, picture_bytes_}; }
+    // The usage word if one is written (e.g. "DISPLAY"), else empty.
+    std::string_view usage() const { return {usage_, usage_bytes_}; }
+    // A picture or usage word has at most max_word_bytes (COBOL allows a
+    // picture string 50 characters; the reader refuses an entry with a
+    // longer word): a longer one is cut there.
+    void set_name(std::string_view text) {
+        name_ = text.data();
+        name_bytes_ = static_cast<std::uint32_t>(text.size());
+    }
+    void set_picture(std::string_view text) { picture_bytes_ = cut(text, picture_); }
+    void set_usage(std::string_view text) { usage_bytes_ = cut(text, usage_); }
+
+    bool is_filler() const { return name_bytes_ == 0 || name() == "FILLER"; }
     bool is_group() const { return !has_picture; }  // no picture: a group (or a faulty entry)
+
+    static constexpr std::size_t max_word_bytes = 255;
+
+private:
+    static std::uint8_t cut(std::string_view text, const char *&data) {
+        data = text.data();
+        return static_cast<std::uint8_t>(text.size() < max_word_bytes ? text.size() : max_word_bytes);
+    }
 };
+static_assert(sizeof(RecordEntry) == 3 * sizeof(const char *) + 24, "an entry has no padding");
 
 // The entries in the order written, or where and why the lines could not be
 // read. On a fault `entries` holds those read before it. Moved, never copied
@@ -131,15 +168,7 @@ private:
     void add_word(std::string_view text, std::size_t line, unsigned column);
 
     LineMode mode_;
-    WrittenRecord record_;  // the fault, the text of the entries, and the entries once finished
-    // The entries as they are read, in blocks of a fixed size: they grow
-    // without moving what they hold, and each block is handed back as
-    // finish() moves its entries into one vector of the exact size, so that
-    // the entries are held about once at any time (a growing vector holds
-    // them twice as it moves them).
-    static constexpr std::size_t block_entries = 4096;
-    std::vector<std::vector<RecordEntry>> blocks_;
-    std::size_t entry_count_ = 0;
+    WrittenRecord record_;  // the entries as they are read, their text, and the fault
     // The entry being read: the bytes of its words one after another (a
     // line is gone once read, and the entry may go on over further lines),
     // and the words in it. Both keep their room from entry to entry.

@@ -61,7 +61,7 @@ int main(int argc, char **argv) {
     }
     copybook::findings found =
         copybook::check_record(record.entries, *copybook::find_dialect("default"), RECCR_UTF8_BE);
-    const std::string_view name = record.entries[0].name;
+    const std::string_view name = record.entries[0].name();
     std::printf("%.*s: %zu entries, %llu bytes, %zu findings\n", static_cast<int>(name.size()), name.data(),
                 record.entries.size(), static_cast<unsigned long long>(layout.length), found.size());
     for (const copybook::finding &f : found)
