@@ -1,5 +1,5 @@
 // The services' reader of form definition files alone: JSON text in, a form
-// (or a refusal with its message) out. Byte 0 picks the code set (3 to 6) in
+// (or a refusal with its faults) out. Byte 0 picks the code set (3 to 6) in
 // which names are delivered; the rest is the file.
 #include <cstdint>
 #include <cstdio>
@@ -30,20 +30,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const auto code_set = static_cast<std::uint8_t>(3 + (data[0] & 3));
     std::string_view text(reinterpret_cast<const char *>(data) + 1, size - 1);
     pelkarin::form_definition form;
-    pelkarin::read_outcome outcome = pelkarin::read_form_text(text, "fuzz.json", code_set, form);
+    pelkarin::read_outcome outcome = pelkarin::read_form_text(text, code_set, form);
     if (!is_read_result(outcome.result)) broken("a result outside the reader's list", outcome.result);
     if (outcome.result != pelkarin::result::ok) {
-        // A refusal tells each fault on a line of its own, which says where:
-        // "fuzz.json:LINE:COLUMN: what"; 20 faults at most, and a line that
-        // says more follow.
-        std::size_t lines = 0;
-        for (std::size_t at = 0; at <= outcome.message.size(); ++lines) {
-            std::size_t end = outcome.message.find('\n', at);
-            if (end == std::string::npos) end = outcome.message.size();
-            if (outcome.message.compare(at, 10, "fuzz.json:") != 0) broken("a fault whose line does not name the file");
-            at = end + 1;
+        // A refusal tells each fault at its place in the text (line and
+        // column from 1), 20 at most, and where reading stopped when more
+        // follow.
+        const auto &faults = outcome.faults;
+        if (faults.told.empty()) broken("a refusal without a fault");
+        const auto told = static_cast<long>(faults.told.size());
+        if (told > PELKARIN_FAULTS_TOLD) broken("more faults told than the limit", told);
+        if (faults.stop && told != PELKARIN_FAULTS_TOLD) broken("a stop before the limit", told);
+        auto placed = [](const pelkarin::form_fault &f) { return f.place.line >= 1 && f.place.column >= 1; };
+        for (const pelkarin::form_fault &f : faults.told) {
+            if (!placed(f)) broken("a fault without its place", f.place.line);
+            if (f.text.empty()) broken("a fault that says nothing");
         }
-        if (lines > 21) broken("more faults told than the limit", lines);
+        if (faults.stop && !placed(*faults.stop)) broken("a stop without its place", faults.stop->place.line);
         return 0;
     }
     const std::size_t room = code_set == 4 ? pelkarin::name_store_capacity : pelkarin::name_buffer_capacity;

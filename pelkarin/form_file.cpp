@@ -32,18 +32,18 @@ std::size_t regular_size(std::FILE *file) {
 
 }  // namespace
 
-std::int16_t load_form_file(const char *path, form_text &text, std::string &message) {
+std::int16_t load_form_file(const char *path, form_text &text, std::string &fault) {
     text = form_text{};
     errno = 0;
     std::unique_ptr<std::FILE, file_closer> file(std::fopen(path, "rb"));
     if (!file) {
         int error = errno;
-        message = std::string(path) + ": cannot open: " + system_reason(error);
+        fault = "cannot open: " + system_reason(error);
         // No memory to open it with says nothing about the file.
         return error == ENOMEM ? result::out_of_memory : result::cannot_open;
     }
     auto too_large = [&] {
-        message = std::string(path) + ": cannot read: larger than " + std::to_string(form_file_limit >> 20) + " MiB";
+        fault = "cannot read: larger than " + std::to_string(form_file_limit >> 20) + " MiB";
         return result::cannot_read;
     };
     std::size_t expected = regular_size(file.get());
@@ -64,7 +64,7 @@ std::int16_t load_form_file(const char *path, form_text &text, std::string &mess
     }
     if (std::ferror(file.get())) {
         int error = errno;
-        message = std::string(path) + ": cannot read: " + (error ? system_reason(error) : "read error");
+        fault = std::string("cannot read: ") + (error ? system_reason(error) : "read error");
         return result::cannot_read;
     }
     text.bytes = std::move(bytes);

@@ -24,9 +24,10 @@ struct form_text {
 constexpr std::size_t form_file_limit = PELKARIN_FORM_FILE_LIMIT;
 
 // Reads the file at path (ANSI code page). Returns result::ok, or
-// cannot_open / cannot_read with message set to "PATH: what went wrong"; a
-// file larger than form_file_limit is not read (cannot_read).
-std::int16_t load_form_file(const char *path, form_text &text, std::string &message);
+// cannot_open / cannot_read with fault set to what went wrong ("cannot
+// open: REASON"); a file larger than form_file_limit is not read
+// (cannot_read).
+std::int16_t load_form_file(const char *path, form_text &text, std::string &fault);
 
 }  // namespace pelkarin
 

@@ -250,7 +250,7 @@ struct fault {
 // Faults told in one reading, as compilers stop after so many errors; a few
 // more are kept, so that those found late at an earlier place (a key missing
 // from the form) still come in the order of the file.
-constexpr std::size_t faults_told = 20;
+constexpr std::size_t faults_told = PELKARIN_FAULTS_TOLD;
 constexpr std::size_t faults_kept = 64;
 
 // The differences between two words: letters added, dropped or changed, and
@@ -306,8 +306,7 @@ std::string did_you_mean(std::string_view given, const Choices &choices, Word wo
 // read once more with the final values.
 class form_reader {
 public:
-    form_reader(std::string_view text, std::string_view file, std::uint8_t code_set)
-        : text_(text), file_(file), code_set_(code_set), cursor_(text) {}
+    form_reader(std::string_view text, std::uint8_t code_set) : text_(text), code_set_(code_set), cursor_(text) {}
 
     read_outcome read(form_definition &form) {
         form = form_definition{};
@@ -391,30 +390,24 @@ private:
         if (is_container(v)) skip_ = 1;
     }
 
-    std::string line_of(const fault &f) const {
-        pelkarin_place at = place_in(text_, f.offset);
-        return std::string(file_) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
-               (f.item > 0 ? "item " + std::to_string(f.item) + ": " : std::string()) + f.what;
+    form_fault told(const fault &f) const {
+        return form_fault{place_in(text_, f.offset),
+                          f.item > 0 ? "item " + std::to_string(f.item) + ": " + f.what : f.what};
     }
-    // Every fault in the order of the file, one line each, up to
-    // faults_told; the result is the first fault's.
+    // Every fault in the order of the file, up to faults_told, and where
+    // reading stopped when more follow; the result is the first fault's.
     read_outcome outcome_of_faults() {
         std::stable_sort(faults_.begin(), faults_.end(),
                          [](const fault &a, const fault &b) { return a.offset < b.offset; });
         read_outcome outcome;
         outcome.result = faults_.front().result;
-        std::size_t told = std::min(faults_.size(), faults_told);
-        // Appended piece by piece: GCC 12 takes "\n" + line_of(...) for an
-        // overlapping copy (a false -Wrestrict).
-        for (std::size_t i = 0; i < told; ++i) {
-            if (i > 0) outcome.message += '\n';
-            outcome.message += line_of(faults_[i]);
-        }
-        if (faults_.size() > told) {
-            fault more{faults_[told].result, faults_[told].offset, 0,
-                       "more faults follow; reading stopped after the first " + std::to_string(faults_told)};
-            outcome.message += '\n';
-            outcome.message += line_of(more);
+        std::size_t count = std::min(faults_.size(), faults_told);
+        outcome.faults.told.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) outcome.faults.told.push_back(told(faults_[i]));
+        if (faults_.size() > count) {
+            outcome.faults.stop = form_fault{place_in(text_, faults_[count].offset),
+                                             "more faults follow; reading stopped after the first " +
+                                                 std::to_string(faults_told)};
         }
         return outcome;
     }
@@ -705,7 +698,6 @@ private:
     }
 
     std::string_view text_;
-    std::string_view file_;
     std::uint8_t code_set_;
     place_cursor cursor_;
     form_definition *form_ = nullptr;
@@ -735,12 +727,11 @@ private:
 
 }  // namespace
 
-read_outcome read_form_text(std::string_view text, std::string_view file, std::uint8_t code_set,
-                            form_definition &form) {
-    form_reader first(text, file, code_set);
+read_outcome read_form_text(std::string_view text, std::uint8_t code_set, form_definition &form) {
+    form_reader first(text, code_set);
     read_outcome outcome = first.read(form);
     if (!first.items_read_early()) return outcome;
-    form_reader again(text, file, code_set);
+    form_reader again(text, code_set);
     again.preset(first.layout(), first.mode2());
     return again.read(form);
 }
@@ -748,9 +739,13 @@ read_outcome read_form_text(std::string_view text, std::string_view file, std::u
 read_outcome read_form_file(const char *path, std::uint8_t code_set, form_definition &form) {
     read_outcome outcome;
     form_text text;
-    outcome.result = load_form_file(path, text, outcome.message);
-    if (outcome.result != result::ok) return outcome;
-    return read_form_text(text.view(), path, code_set, form);
+    std::string fault;
+    outcome.result = load_form_file(path, text, fault);
+    if (outcome.result != result::ok) {
+        outcome.faults.told.push_back(form_fault{pelkarin_place{}, std::move(fault)});
+        return outcome;
+    }
+    return read_form_text(text.view(), code_set, form);
 }
 
 }  // namespace pelkarin

@@ -9,19 +9,18 @@
 #include <string_view>
 
 #include "form_definition.h"
+#include "last_error.h"
 
 namespace pelkarin {
 
 struct read_outcome {
     std::int16_t result = 0;  // a c_fcrmain result (service_results.h)
-    std::string message;      // on failure: "FILE:LINE:COLUMN: what is wrong"
+    form_faults faults;       // on failure: each with its place and what is wrong
 };
 
-// Reads the form from JSON text; file names the file in messages. Names are
-// delivered for code_set (fcr_parm_a byte 21): in Shift_JIS for code set 4,
-// otherwise in UTF-16LE.
-read_outcome read_form_text(std::string_view text, std::string_view file, std::uint8_t code_set,
-                            form_definition &form);
+// Reads the form from JSON text. Names are delivered for code_set
+// (fcr_parm_a byte 21): in Shift_JIS for code set 4, otherwise in UTF-16LE.
+read_outcome read_form_text(std::string_view text, std::uint8_t code_set, form_definition &form);
 
 // Reads the form file at path.
 read_outcome read_form_file(const char *path, std::uint8_t code_set, form_definition &form);

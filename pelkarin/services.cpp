@@ -43,9 +43,7 @@ bool is_access_module(const char *name) {
 }
 
 std::int16_t failure(std::int16_t result, const char *service, std::string_view what) {
-    set_last_error(service);
-    set_last_error_suffix(": ");
-    set_last_error_suffix(what);
+    set_call_failure(service, what);
     return result;
 }
 
@@ -78,11 +76,9 @@ Result guarded(Result fallback, const char *service, Body body) noexcept {
     try {
         return body();
     } catch (const std::bad_alloc &) {
-        set_last_error(service);
-        set_last_error_suffix(": out of memory");
+        set_call_failure(service, "out of memory");
     } catch (...) {
-        set_last_error(service);
-        set_last_error_suffix(": unexpected failure");
+        set_call_failure(service, "unexpected failure");
     }
     return fallback;
 }
@@ -171,7 +167,7 @@ SERVICES_API int16_t SERVICES_CALL c_fcrmain(fcr_parm_a *a, fcr_parm_b *b, fcr_p
         form_definition form;
         read_outcome outcome = read_form_file(a->form_path, a->code_set, form);
         if (outcome.result != result::ok) {
-            set_last_error(outcome.message);
+            set_form_faults(a->form_path, outcome.faults);
             return outcome.result;
         }
         context->form = std::move(form);

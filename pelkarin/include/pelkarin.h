@@ -13,7 +13,9 @@
  * has them all, one a line in the order of the file (lines joined by "\n",
  * each beginning with the file's name), up to 20; a 21st line then says
  * that more follow. A program that got a failure from frreccr while opening
- * a form can show it to its user.
+ * a form can show it to its user. The same faults come as records, each
+ * with its line, column and text, from pelkarin_last_faults(), for a
+ * program that tells them in its own way (at its own name for the file).
  */
 #ifndef PELKARIN_H
 #define PELKARIN_H
@@ -61,6 +63,44 @@ typedef struct pelkarin_place {
     int32_t line;
     int32_t column;
 } pelkarin_place;
+
+/* The most faults of one form told, in the message and in the records. */
+#define PELKARIN_FAULTS_TOLD 20
+
+/*
+ * One fault of the last failure: where it stands in the form file (both 0
+ * when it has none: the file cannot be opened, or a call was refused) and
+ * what is wrong, NUL-ended and without the "FILE:LINE:COLUMN: " that begins
+ * its line of the message, e.g. "item 3: \"level\" must be 1 to 255".
+ */
+typedef struct pelkarin_fault {
+    pelkarin_place place;
+    const char *text;
+} pelkarin_fault;
+
+/*
+ * The faults of the last failure, in the order of the message: count of
+ * them in fault[] (0 when no call failed since the thread last began to
+ * load an access module or to read a form, as for the message). When more
+ * faults were found than PELKARIN_FAULTS_TOLD, more is 1 and stop is the
+ * line that says so, at the first fault left out; otherwise more is 0 and
+ * stop is all 0 (text NULL), as are the records past count. A text that
+ * would not fit the thread's room for them all (4 KiB) is cut at a
+ * character boundary; the message is cut on its own, at 2047 bytes.
+ */
+typedef struct pelkarin_faults {
+    int32_t count;
+    int32_t more;
+    pelkarin_fault fault[PELKARIN_FAULTS_TOLD];
+    pelkarin_fault stop;
+} pelkarin_faults;
+
+/*
+ * The faults of the last failure of a service call on the calling thread,
+ * the same that pelkarin_last_error() joins into its text. Never null; the
+ * record and its texts stay valid until the thread's next service call.
+ */
+PELKARIN_API const pelkarin_faults *PELKARIN_CALL pelkarin_last_faults(void);
 
 /* The keys of the form read last (the top-level object of the file). */
 typedef struct pelkarin_form_places {

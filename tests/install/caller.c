@@ -3,7 +3,7 @@
  * command line with the command's default options (UTF-8, fixed lines) and
  * writes each line followed by a newline, as the travolen command does.
  * Built against the installed headers alone. A form that cannot be opened is
- * reported with the services' message.
+ * reported with the services' message, then each of its faults' records.
  */
 #include <stdio.h>
 #include <string.h>
@@ -25,6 +25,11 @@ int main(int argc, char **argv) {
     ctl.line_out = line;
     if (frreccr(&ctl) != 0) {
         fprintf(stderr, "caller: open failed, detail %d: %s\n", ctl.detail, pelkarin_last_error());
+        const pelkarin_faults *faults = pelkarin_last_faults();
+        for (int32_t i = 0; i < faults->count; ++i) {
+            fprintf(stderr, "caller: fault at %d:%d: %s\n", (int)faults->fault[i].place.line,
+                    (int)faults->fault[i].place.column, faults->fault[i].text);
+        }
         return 1;
     }
     ctl.function = RECCR_NEXT_LINE;

@@ -38,7 +38,8 @@ def _staged_env(o):
 
 def _compare_with_command(o, caller, work):
     """The caller and the installed command on each --form give the same
-    output, byte for byte; a refused form's message reaches the caller."""
+    output, byte for byte; a refused form's message and its faults' records
+    reach the caller."""
     env = _staged_env(o)
     command = Path(o.one("stage"), o.one("bindir"), "travolen")
     for form in o.many("form"):
@@ -56,7 +57,8 @@ def _compare_with_command(o, caller, work):
     refused = work / "refused.json"
     refused.write_text('{"items": [{"level": 1, "colour": 1}]}')
     status, _, err = run([caller, refused], env=env)
-    said = f'caller: open failed, detail -48: {refused}:1:25: item 1: unknown key "colour"\n'.encode()
+    said = (f'caller: open failed, detail -48: {refused}:1:25: item 1: unknown key "colour"\n'
+            'caller: fault at 1:25: item 1: unknown key "colour"\n').encode()
     if status != 1 or err != said:
         raise Failure(f"a refused form gave exit {status} and\n{text(err)}\nnot\n{text(said)}")
 

@@ -6,11 +6,11 @@ from runner import Failure, must_run, text
 
 SERVICES = ["c_fcmfree", "c_fcrmain", "c_frflvchk", "c_frmdcst", "c_frmdelacs", "c_frmdinit", "c_frmditm",
             "c_frmedchk", "c_frmloadacs"]
-DIAGNOSTICS = ["pelkarin_last_error", "pelkarin_last_form", "pelkarin_last_item"]
+DIAGNOSTICS = ["pelkarin_last_error", "pelkarin_last_faults", "pelkarin_last_form", "pelkarin_last_item"]
 
 
 def exports(o):
-    """--library exports exactly the nine services and the three diagnostic
+    """--library exports exactly the nine services and the four diagnostic
     calls: read with nm from an ELF shared library, with --objdump's export
     table from a Windows DLL."""
     library = o.one("library")

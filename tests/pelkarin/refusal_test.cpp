@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "form_reader.h"
+#include "last_error.h"
 #include "service_results.h"
 #include "services_session.h"
 
@@ -21,11 +22,18 @@ struct refusal {
     std::uint8_t code_set = 5;
 };
 
+// The message that the services leave for the thread when they refuse the
+// form as a file named f.json.
+std::string message_of(const pelkarin::read_outcome &got) {
+    pelkarin::set_form_faults("f.json", got.faults);
+    return pelkarin_last_error();
+}
+
 void expect_refused(const refusal &r) {
     pelkarin::form_definition form;
-    pelkarin::read_outcome got = pelkarin::read_form_text(r.json, "f.json", r.code_set, form);
+    pelkarin::read_outcome got = pelkarin::read_form_text(r.json, r.code_set, form);
     EXPECT_EQ(got.result, r.result) << r.json;
-    EXPECT_EQ(got.message, r.message) << r.json;
+    EXPECT_EQ(message_of(got), r.message) << r.json;
 }
 
 // A message is one line: a key that holds a control character (written as
@@ -195,10 +203,10 @@ TEST(FormRefusal, InvalidJsonNamesThePlaceAndTheFault) {
     };
     for (const auto &r : rows) {
         pelkarin::form_definition form;
-        pelkarin::read_outcome got = pelkarin::read_form_text(r.json, "f.json", 5, form);
+        pelkarin::read_outcome got = pelkarin::read_form_text(r.json, 5, form);
         EXPECT_EQ(got.result, result::invalid_json) << r.json;
-        EXPECT_EQ(got.message.rfind(r.prefix, 0), 0u) << r.json << "\n" << got.message;
-        EXPECT_GT(got.message.size(), std::string(r.prefix).size()) << "the fault is described: " << r.json;
+        EXPECT_EQ(message_of(got).rfind(r.prefix, 0), 0u) << r.json << "\n" << message_of(got);
+        EXPECT_GT(message_of(got).size(), std::string(r.prefix).size()) << "the fault is described: " << r.json;
     }
 }
 
@@ -263,9 +271,9 @@ TEST(FormRefusal, InvalidJsonSaysWhatWasWritten) {
     };
     for (const auto &r : rows) {  // whole, a NUL included
         pelkarin::form_definition form;
-        pelkarin::read_outcome got = pelkarin::read_form_text(r[0], "f.json", 5, form);
+        pelkarin::read_outcome got = pelkarin::read_form_text(r[0], 5, form);
         EXPECT_EQ(got.result, result::invalid_json) << r[0];
-        EXPECT_EQ(got.message, r[1]) << r[0];
+        EXPECT_EQ(message_of(got), r[1]) << r[0];
     }
 }
 
@@ -338,7 +346,7 @@ TEST(FormRefusal, EveryFaultInTheOrderOfTheFile) {
     // text and a zero byte.
     pelkarin::form_definition form;
     const char *late = R"({"items": [{"level": 1, "length": 1, "name": "AB"}], "name_format": "single-byte"})";
-    ASSERT_EQ(pelkarin::read_form_text(late, "f.json", 5, form).result, result::ok);
+    ASSERT_EQ(pelkarin::read_form_text(late, 5, form).result, result::ok);
     ASSERT_EQ(form.items.size(), 1u);
     const pelkarin::form_item &item = form.items[0];
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(&form.names[item.name_at]), item.name_size),
@@ -384,7 +392,7 @@ TEST(FormRefusal, DecimalsBeyondTheLength) {
     for (const refusal &r : rows) expect_refused(r);
     pelkarin::form_definition form;
     EXPECT_EQ(pelkarin::read_form_text(R"({"items": [{"level": 1, "class": "numeric", "length": 5, "decimals": 5}]})",
-                                       "f.json", 5, form)
+                                       5, form)
                   .result,
               result::ok);
 }
@@ -396,13 +404,13 @@ TEST(FormRefusal, FaultsAreToldUpToALimit) {
     for (int i = 0; i < 25; ++i) json += std::string(i ? ",\n" : "\n") + R"({"level": 0})";
     json += "]}";
     pelkarin::form_definition form;
-    pelkarin::read_outcome got = pelkarin::read_form_text(json, "f.json", 5, form);
+    pelkarin::read_outcome got = pelkarin::read_form_text(json, 5, form);
     EXPECT_EQ(got.result, result::form_refused);
     std::string expected;
     for (int i = 1; i <= 20; ++i)
         expected += "f.json:" + std::to_string(i + 1) + ":11: item " + std::to_string(i) + ": \"level\" must be 1 to 255\n";
     expected += "f.json:22:11: more faults follow; reading stopped after the first 20";
-    EXPECT_EQ(got.message, expected);
+    EXPECT_EQ(message_of(got), expected);
 }
 
 // Through the service itself: the result reaches the record library and the

@@ -341,6 +341,35 @@ def names(o):
     fail_all(faults)
 
 
+def refusal_lines(o):
+    """Each fault of a refused form is told on a line of its own at its
+    place, the file shown as given with its control characters escaped (a
+    newline in a folder's name breaks no line); past 20 faults a last line
+    says that more follow, at the 21st."""
+    travolen, examples, scratch = setup(o)
+    refused = b" (detail -48: the form definition file was refused)\n"
+    folder = scratch / "a\nb"
+    folder.mkdir()
+    (folder / "two.json").write_text('{"items": [{"level": 0}, {"level": 1, "colour": 2, "length": 1}]}')
+    # Item N on line N + 1.
+    (scratch / "many.json").write_text('{"items": [\n' + ",\n".join(['{"level": 0}'] * 25) + "]}")
+    many = b"".join(b'many.json:%d:11: error: item %d: "level" must be 1 to 255' % (i + 1, i) + refused
+                    for i in range(1, 21))
+    # form file | standard error, worked by hand
+    cases = [
+        ("a\nb/two.json", b'a\\nb/two.json:1:22: error: item 1: "level" must be 1 to 255' + refused +
+         b'a\\nb/two.json:1:39: error: item 2: unknown key "colour"' + refused),
+        ("many.json", many + b"many.json:22:11: error: more faults follow; reading stopped after the first 20" +
+         refused),
+    ]
+    faults = []
+    for form, want in cases:
+        status, out, err = run([travolen, form], cwd=scratch)
+        if status != 1 or err != want or out:
+            faults.append(f"{form!r}: exit {status}, expected 1 and\n{text(want)}got\n{text(err)}")
+    fail_all(faults)
+
+
 def record_too_large(o):
     """Five groups nested with OCCURS 65535 make a record no compiler takes:
     the check tells it at the entry that passes 268,435,456 bytes (G4:
