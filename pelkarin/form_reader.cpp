@@ -258,7 +258,9 @@ constexpr std::size_t faults_kept = 64;
 std::size_t edit_distance(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     constexpr std::size_t longest = 32;
-    if (a.size() > longest || b.size() > longest) return longest;
+    // Longer words are not compared: the longer one's length is as many
+    // differences as they can have, so a long word is near no short one.
+    if (a.size() > longest || b.size() > longest) return std::max(a.size(), b.size());
     std::size_t before[longest + 1], row[longest + 1], next[longest + 1];
     for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
     std::fill(std::begin(before), std::end(before), 0);

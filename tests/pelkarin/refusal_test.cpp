@@ -378,6 +378,12 @@ TEST(FormRefusal, DidYouMeanTheNearestKeyOrWord) {
          R"(f.json:1:30: "name_format" must be "national", "single-byte" or "counted"; did you mean "counted"?)"},
     };
     for (const refusal &r : rows) expect_refused(r);
+
+    // A key far longer than any known word is near none of them.
+    const std::string long_key(99, 'x');
+    const std::string json = R"({"items": [], ")" + long_key + R"(": 1})";
+    const std::string message = "f.json:1:15: unknown key \"" + long_key + "\"";
+    expect_refused({json.c_str(), result::form_refused, message.c_str()});
 }
 
 // Decimals are counted in a numeric item's length: more of them is refused
