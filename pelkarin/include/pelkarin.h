@@ -82,11 +82,12 @@ typedef struct pelkarin_fault {
  * The faults of the last failure, in the order of the message: count of
  * them in fault[] (0 when no call failed since the thread last began to
  * load an access module or to read a form, as for the message). When more
- * faults were found than PELKARIN_FAULTS_TOLD, more is 1 and stop is the
- * line that says so, at the first fault left out; otherwise more is 0 and
- * stop is all 0 (text NULL), as are the records past count. A text that
- * would not fit the thread's room for them all (4 KiB) is cut at a
- * character boundary; the message is cut on its own, at 2047 bytes.
+ * faults were found than PELKARIN_FAULTS_TOLD, more is 1 and stop says so
+ * (the 21st line of the message), at the first fault left out; otherwise
+ * more is 0 and stop is all 0 (text NULL), as are the records past count.
+ * The texts share 4 KiB a thread: one that would not fit is cut at a
+ * character boundary and those after it are "" (their places are kept).
+ * The message is cut on its own, at 2047 bytes.
  */
 typedef struct pelkarin_faults {
     int32_t count;
