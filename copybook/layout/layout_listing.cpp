@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "layout/name_utf8.h"
 #include "platform/shown_text.h"
@@ -47,7 +48,26 @@ void put_number(std::string &out, std::uint64_t value) {
     char digits[24];
     auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
     (void)error;  // 24 digits hold any 64-bit number
-    out.append(digits, end);
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// The JSON form is mostly fixed keys and numbers: they are written in place
+// by pointer, in room made once for each run of them, rather than appended
+// piece by piece (each append checks and moves the string's end).
+char *put(char *at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+char *put(char *at, std::uint64_t value) { return std::to_chars(at, at + 20, value).ptr; }  // 20 digits hold any
+
+// Text of at most `most` bytes written at the end of `out`: `write` is
+// handed where to begin and returns where it ended.
+template <class Write>
+void put_in_place(std::string &out, std::size_t most, Write write) {
+    const std::size_t before = out.size();
+    out.resize(before + most);
+    char *const begin = out.data() + before;
+    out.resize(before + static_cast<std::size_t>(write(begin) - begin));
 }
 
 // About what one field takes in the JSON form, so that the text is laid out
@@ -126,38 +146,35 @@ bool layout_json(const RecordLayout &layout, std::uint8_t code_set, std::string_
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const LayoutField &f = layout.fields[i];
         const RecordEntry &e = *f.entry;
-        out += i == 0 ? "\n" : ",\n";
-        out += "    {\"level\": ";
-        put_number(out, e.level);
-        out += ", \"name\": ";
+        put_in_place(out, 64, [&](char *at) {
+            at = put(at, i == 0 ? "\n    {\"level\": " : ",\n    {\"level\": ");
+            at = put(at, std::uint64_t{e.level});
+            return put(at, ", \"name\": ");
+        });
         if (!put_name(e.name())) {
             out.resize(start);
             return false;
         }
-        out += ", \"offset\": ";
-        put_number(out, f.offset + 1);
-        out += ", \"end\": ";
-        put_number(out, end_of(f));
-        out += ", \"length\": ";
-        put_number(out, f.length);
-        out += ", \"occurs\": ";
-        put_number(out, e.occurs);
-        out += ", \"size\": ";
-        put_number(out, f.size);
-        out += ", \"picture\": ";
+        put_in_place(out, 5 * 20 + 80, [&](char *at) {
+            at = put(put(at, ", \"offset\": "), f.offset + 1);
+            at = put(put(at, ", \"end\": "), end_of(f));
+            at = put(put(at, ", \"length\": "), f.length);
+            at = put(put(at, ", \"occurs\": "), std::uint64_t{e.occurs});
+            at = put(put(at, ", \"size\": "), f.size);
+            return put(at, ", \"picture\": ");
+        });
         if (e.has_picture) platform::append_json_string(out, e.picture());
         else out += "null";
-        out += ", \"usage\": ";
-        if (f.usage != Usage::none) platform::append_json_string(out, usage_word(f.usage));
-        else out += "null";
-        out += ", \"parent\": ";
-        if (i == 0) out += "null";
-        else put_number(out, f.parent);
-        out += ", \"first_line\": ";
-        put_number(out, e.first_line);
-        out += ", \"last_line\": ";
-        put_number(out, e.last_line);
-        out += "}";
+        put_in_place(out, 3 * 20 + 80, [&](char *at) {
+            // The usage words hold nothing that JSON escapes.
+            at = put(at, ", \"usage\": ");
+            at = f.usage == Usage::none ? put(at, "null") : put(put(put(at, "\""), usage_word(f.usage)), "\"");
+            at = put(at, ", \"parent\": ");
+            at = i == 0 ? put(at, "null") : put(at, std::uint64_t{f.parent});
+            at = put(put(at, ", \"first_line\": "), std::uint64_t{e.first_line});
+            at = put(put(at, ", \"last_line\": "), std::uint64_t{e.last_line});
+            return put(at, "}");
+        });
     }
     out += "\n  ]\n}\n";
     return true;
