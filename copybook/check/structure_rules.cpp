@@ -68,20 +68,29 @@ public:
         std::vector<std::uint32_t> next(entries_.size(), unset);
         std::vector<std::uint32_t> heads;  // first entry of each name met twice or more
         {
+            std::size_t named = 0;
+            for (const RecordEntry &e : entries_) named += e.is_filler() ? 0 : 1;
             std::size_t slots = 16;
-            while (slots < 2 * entries_.size()) slots *= 2;
+            while (slots < 2 * named) slots *= 2;
+            // Each slot keeps its name's hash: a slot of another name is
+            // passed over without reading that entry (far away in a large
+            // record) unless the hashes agree.
             struct slot {
                 std::uint32_t first = unset, last = unset;
+                std::uint32_t hash = 0;
             };
             std::vector<slot> table(slots);
             for (std::uint32_t i = 0; i < entries_.size(); ++i) {
                 if (entries_[i].is_filler()) continue;
-                std::size_t at = folded_hash(entries_[i].name()) & (slots - 1);
-                while (table[at].first != unset && !same_name(entries_[table[at].first], entries_[i]))
+                const auto hash = static_cast<std::uint32_t>(folded_hash(entries_[i].name()));
+                std::size_t at = hash & (slots - 1);
+                while (table[at].first != unset &&
+                       (table[at].hash != hash || !same_name(entries_[table[at].first], entries_[i])))
                     at = (at + 1) & (slots - 1);
                 slot &s = table[at];
                 if (s.first == unset) {
                     s.first = s.last = i;
+                    s.hash = hash;
                     continue;
                 }
                 if (s.first == s.last) heads.push_back(s.first);

@@ -104,7 +104,11 @@ void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entr
     if (e.is_filler()) return;
     // How the findings name it, made only for a name that has a fault.
     auto shown = [name] { return "data-name " + platform::quoted_one_line(name); };
-    if (is_ascii(name)) {
+    const bool ascii = is_ascii(name);
+    // ASCII of one byte a character (every code set that has national
+    // text): the rules below need no walk through its characters.
+    const bool one_byte_characters = ascii && character_bytes("A", 0, code_set) == 1;
+    if (ascii) {
         switch (use_of_word(d, name)) {
         case word_use::data_name: break;
         case word_use::reserved:
@@ -130,14 +134,15 @@ void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entr
         f.allowed_bytes = d.word_bytes;
         out.push_back(std::move(f));
     }
-    if (std::size_t at = first_unreadable_character(name, code_set); at != std::string_view::npos) {
+    if (std::size_t at = one_byte_characters ? std::string_view::npos : first_unreadable_character(name, code_set);
+        at != std::string_view::npos) {
         std::string_view character = name.substr(at, 2);
         add(out, entry, name_fault::unreadable,
             shown() + " holds " + platform::quoted_one_line(character) + " (" + byte_values(character) +
                 "), whose second byte GnuCOBOL cannot read in Shift_JIS source, so cobc cannot compile it",
             at, character.size());
     }
-    const std::size_t last = last_character(name, code_set);
+    const std::size_t last = one_byte_characters ? name.size() - 1 : last_character(name, code_set);
     if (std::size_t at = first_foreign_character(name, code_set); at != std::string_view::npos) {
         std::size_t bytes = character_bytes(name, at, code_set);
         add(out, entry, name_fault::character,

@@ -263,12 +263,6 @@ bool WrittenRecordReader::finish_entry() {
     return true;
 }
 
-void WrittenRecordReader::add_word(std::string_view text, std::size_t line, unsigned column) {
-    entry_words_.push_back({entry_text_.size(), text.size(),
-                            line, column, false});
-    entry_text_ += text;
-}
-
 bool WrittenRecordReader::add_line(std::string_view line) {
     if (!record_.ok() || finished_) return false;
     const std::size_t line_no = ++lines_read_;
@@ -302,11 +296,10 @@ bool WrittenRecordReader::add_line(std::string_view line) {
     if (indicator == '-') {
         // The first word goes on with the data-name, which must be the
         // last word so far of the entry being read, so its bytes end the
-        // entry's text.
+        // entry's text: the line's text, kept below, joins them.
         if (!has_text) return fail(line_no, "a continuation line without text");
         if (entry_words_.size() != 2) return fail(line_no, "a continuation line where no data-name goes on");
         Word &name = entry_words_[1];
-        entry_text_ += first;
         name.bytes += first.size();
         name.continued = true;
         name.line = line_no;  // the name now ends on this line
@@ -318,10 +311,14 @@ bool WrittenRecordReader::add_line(std::string_view line) {
         } else if (entry_words_.empty()) {
             return fail(line_no, "text before the first level number");
         }
-        add_word(first, line_no, static_cast<unsigned>(text_offset + at + 1));
+        entry_words_.push_back({entry_text_.size(), first.size(), line_no, static_cast<unsigned>(text_offset + at + 1), false});
     }
+    // The line's text from its first word on is kept in one piece, blanks
+    // between the words included: one copy a line, the words places in it.
+    const std::size_t first_at = at, kept_at = entry_text_.size();
+    entry_text_.append(area.substr(first_at));
     for (at = end; next_word(area, at, end); at = end)
-        add_word(area.substr(at, end - at), line_no, static_cast<unsigned>(text_offset + at + 1));
+        entry_words_.push_back({kept_at + (at - first_at), end - at, line_no, static_cast<unsigned>(text_offset + at + 1), false});
     return true;
 }
 

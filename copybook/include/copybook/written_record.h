@@ -165,11 +165,10 @@ public:
 private:
     bool fail(std::size_t line, std::string message);
     bool finish_entry();
-    void add_word(std::string_view text, std::size_t line, unsigned column);
 
     LineMode mode_;
     WrittenRecord record_;  // the entries as they are read, their text, and the fault
-    // The entry being read: the bytes of its words one after another (a
+    // The entry being read: the text of its lines from the first word on (a
     // line is gone once read, and the entry may go on over further lines),
     // and the words in it. Both keep their room from entry to entry.
     std::string entry_text_;
