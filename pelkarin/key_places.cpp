@@ -60,6 +60,8 @@ void forget_form() { remember_form(pelkarin_form_places{}); }
 
 void remember_item(const pelkarin_item_places &places) { last_item = places; }
 
+void remember_retrieval_mode(int mode) { last_form.retrieval_mode = mode; }
+
 }  // namespace pelkarin
 
 extern "C" PELKARIN_API const pelkarin_form_places *PELKARIN_CALL pelkarin_last_form(void) {

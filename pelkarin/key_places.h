@@ -12,7 +12,9 @@
 namespace pelkarin {
 
 static_assert(sizeof(pelkarin_place) == 8, "pelkarin_place is two 32-bit numbers");
-static_assert(sizeof(pelkarin_form_places) == 48, "pelkarin_form_places holds six places");
+static_assert(offsetof(pelkarin_form_places, items) == 40 && offsetof(pelkarin_form_places, retrieval_mode) == 48 &&
+                  sizeof(pelkarin_form_places) == 52,
+              "pelkarin_form_places holds six places and the retrieval mode on every platform");
 static_assert(offsetof(pelkarin_item_places, id) == 4 && offsetof(pelkarin_item_places, name_characters) == 12 &&
                   offsetof(pelkarin_item_places, item) == 16 && offsetof(pelkarin_item_places, occurs) == 80 &&
                   offsetof(pelkarin_item_places, signed_key) == 88 && offsetof(pelkarin_item_places, type) == 96 &&
@@ -42,6 +44,7 @@ private:
 void remember_form(const pelkarin_form_places &places);  // also clears the item
 void forget_form();
 void remember_item(const pelkarin_item_places &places);
+void remember_retrieval_mode(int mode);  // of the form read last
 
 }  // namespace pelkarin
 

@@ -234,6 +234,7 @@ SERVICES_API int16_t SERVICES_CALL c_frmditm(int one, form_block *form, char *na
         if (!name_buffer || !form->item) {
             return failure(service.refused, service.name, "no name buffer or item area");
         }
+        remember_retrieval_mode(mode);
         if (context.next_item >= context.form.items.size()) return result::no_more_items;
         item_info info;
         pelkarin_item_places places;

@@ -40,23 +40,27 @@ picture_size measure(std::string_view picture) {
 
 }  // namespace
 
-void check_picture(const RecordEntry &entry, std::size_t index, const dialect &d, findings &out) {
+void check_picture(const RecordEntry &entry, std::size_t index, const dialect &d, item_source items, findings &out) {
     if (!entry.has_picture) return;
     picture_size size = measure(entry.picture());
     if (size.symbols && !size.zero_count && size.digits <= d.max_digits) return;
     const std::string pic = "PIC " + std::string(entry.picture());
+    // In retrieval mode 2 the length written is the item's "field_len".
+    const bool by_type = items == item_source::type_and_field_len;
+    const std::string length = by_type ? "its \"field_len\"" : "the item's length";
+    const std::string give = by_type ? "give it a \"field_len\"" : "give it a length";
     if (!size.symbols) {
         out.push_back({index, cause_key::length,
-                       "\"" + pic + "\" has no picture symbol, because the item's length is 0; give it a length"});
+                       "\"" + pic + "\" has no picture symbol, because " + length + " is 0; " + give});
     } else if (size.zero_count) {
         out.push_back({index, cause_key::length,
-                       "\"" + pic + "\" repeats a symbol 0 times, because the item's length is 0 (or 1 for a "
-                       "national item); give it a length"});
+                       "\"" + pic + "\" repeats a symbol 0 times, because " + length + " is 0 (or 1 for a "
+                       "national item); " + give + (by_type ? " (an even one for a national item)" : "")});
     } else if (size.digits > d.max_digits) {
         out.push_back({index, cause_key::length,
                        "\"" + pic + "\" has " + std::to_string(size.digits) + " digit positions; the " +
-                           std::string(d.name) + " dialect allows " + std::to_string(d.max_digits) +
-                           "; shorten \"length\" or \"decimals\""});
+                           std::string(d.name) + " dialect allows " + std::to_string(d.max_digits) + "; shorten " +
+                           (by_type ? "\"field_len\"" : "\"length\"") + " or \"decimals\""});
     }
 }
 

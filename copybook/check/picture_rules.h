@@ -7,12 +7,13 @@
 
 #include "copybook/dialect.h"
 #include "copybook/finding.h"
+#include "copybook/record_check.h"
 #include "copybook/written_record.h"
 
 namespace travolen::copybook {
 
 // Adds a finding when the picture of entry `index` is one the compiler refuses.
-void check_picture(const RecordEntry &entry, std::size_t index, const dialect &d, findings &out);
+void check_picture(const RecordEntry &entry, std::size_t index, const dialect &d, item_source items, findings &out);
 
 }  // namespace travolen::copybook
 

@@ -12,7 +12,8 @@
 
 namespace travolen::copybook {
 
-findings check_record(std::span<const RecordEntry> entries, const dialect &d, std::uint8_t code_set) {
+findings check_record(std::span<const RecordEntry> entries, const dialect &d, std::uint8_t code_set,
+                      item_source items) {
     findings out;
     // Laid out once: the size of a record and a data-name rule need it.
     const RecordLayout layout = lay_out_record(entries);
@@ -27,9 +28,9 @@ findings check_record(std::span<const RecordEntry> entries, const dialect &d, st
         if (!is_ascii(entries[i].name()) && !append_name_in_utf8(utf8, entries[i].name(), code_set))
             out.push_back({i, cause_key::name,
                            "the data-name is not valid text of the record's encoding (-e); name it otherwise"});
-        check_picture(entries[i], i, d, out);
+        check_picture(entries[i], i, d, items, out);
     }
-    check_structure(entries, d, out);
+    check_structure(entries, d, items, out);
     // A record no compiler takes: the entry at which the layout passes the
     // limit, at its OCCURS when it repeats.
     if (layout.too_large) {

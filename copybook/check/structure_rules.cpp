@@ -158,7 +158,7 @@ private:
 
 }  // namespace
 
-void check_structure(std::span<const RecordEntry> entries, const dialect &d, findings &out) {
+void check_structure(std::span<const RecordEntry> entries, const dialect &d, item_source items, findings &out) {
     std::vector<open_entry> path;
     qualification names(entries);
     auto close = [&] { path.pop_back(); };
@@ -196,7 +196,13 @@ void check_structure(std::span<const RecordEntry> entries, const dialect &d, fin
                                shown(e) + " at level " + level_text(e.level) + " is placed under " +
                                    shown(parent) + ", which has a picture (PIC " + std::string(parent.picture()) +
                                    ") and so cannot have children; give it the level of " + shown(parent) +
-                                   ", or make that item a group"});
+                                   (items == item_source::type_and_field_len
+                                        // Retrieval mode 2 writes no item as a group: the
+                                        // item above can only be passed over.
+                                        ? ", or, if " + shown(parent) + " is meant as a group, give it a \"type\" "
+                                          "that is not written (such as 0, a group's own), as retrieval mode 2 "
+                                          "writes no group"
+                                        : std::string(", or make that item a group"))});
             }
             names.set_parent(i, path.back().index);
         }

@@ -9,11 +9,12 @@
 
 #include "copybook/dialect.h"
 #include "copybook/finding.h"
+#include "copybook/record_check.h"
 #include "copybook/written_record.h"
 
 namespace travolen::copybook {
 
-void check_structure(std::span<const RecordEntry> entries, const dialect &d, findings &out);
+void check_structure(std::span<const RecordEntry> entries, const dialect &d, item_source items, findings &out);
 
 }  // namespace travolen::copybook
 

@@ -103,7 +103,11 @@ typedef struct pelkarin_faults {
  */
 PELKARIN_API const pelkarin_faults *PELKARIN_CALL pelkarin_last_faults(void);
 
-/* The keys of the form read last (the top-level object of the file). */
+/*
+ * The keys of the form read last (the top-level object of the file), and
+ * how its items were asked for. Fields are only ever appended at the end,
+ * as for pelkarin_item_places below.
+ */
 typedef struct pelkarin_form_places {
     pelkarin_place form;          /* the opening brace of the form's object */
     pelkarin_place record;        /* "record" */
@@ -111,6 +115,9 @@ typedef struct pelkarin_form_places {
     pelkarin_place name_format;   /* "name_format" */
     pelkarin_place attributes;    /* "attributes" */
     pelkarin_place items;         /* "items" */
+    int32_t retrieval_mode;       /* the retrieval mode of the last c_frmditm call for this form:
+                                     1 (an item's picture and length follow "class" and "length")
+                                     or 2 (they follow "type" and "field_len"); 0 before the first */
 } pelkarin_form_places;
 
 /*

@@ -71,7 +71,9 @@ def rule(o):
     rejects the copybook written with --no-check.
     --command PROGRAM --forms DIR --form FILE --dialect NAME
     --place LINE:COLUMN|file --message PATTERN [--reference DATA-NAME]
-    --cobc PROGRAM|"" --scratch DIR; the command's options follow "--"."""
+    [--fixed FILE] --cobc PROGRAM|"" --scratch DIR; the command's options
+    follow "--". FILE is the form after doing literally what the warning
+    says: the command then says nothing and cobc accepts its copybook."""
     command, forms, form, dialect = o.many("command"), o.one("forms"), o.one("form"), o.one("dialect")
     options, message = o["args"], o.one("message")
     scratch = fresh_folder(o.one("scratch"))
@@ -105,6 +107,19 @@ def rule(o):
                                    [f"-std={dialect}", *cobol.long_line_flags(options)])
     if status == 0:
         raise Failure(f"cobc -std={dialect} accepts the copybook of {form}, so the warning is a false alarm")
+
+    fixed = o.one("fixed", "")
+    if not fixed:
+        return
+    status, _, said = run([*command, "--dialect", dialect, *options, "-o", scratch / "fixed.cpy", fixed], cwd=forms)
+    if status != 0 or said != b"":
+        raise Failure(f"{fixed}, the form after doing what the warning says: expected exit 0 and no word; "
+                      f"got exit {status}:\n{text(said)}")
+    status, said = cobol.syntax_check(cobc, scratch, cobol.copy_program(["fixed.cpy"]),
+                                      [f"-std={dialect}", *cobol.long_line_flags(options)])
+    if status:
+        raise Failure(f"cobc -std={dialect} rejects the copybook of {fixed}, the form after doing what the warning "
+                      f"says:\n{said}")
 
 
 def no_false_alarm(o):

@@ -55,6 +55,7 @@ struct rule_case {
     std::vector<RecordEntry> entries;
     std::vector<expected_finding> expected;
     std::uint8_t code_set = 5;
+    check::item_source items = check::item_source::class_and_length;
 };
 
 std::string repeat(std::string_view unit, std::size_t n) {
@@ -116,12 +117,26 @@ TEST(RecordCheck, EachRuleFindsItsFault) {
         {"PIC X(0)", "default", record({entry(2, "A", "X(0)")}), {{1, K::length, "0 times"}}},
         {"PIC N(0)", "default", record({entry(2, "A", "N(0)")}), {{1, K::length, "0 times"}}},
         {"PIC .", "default", record({entry(2, "A", "")}), {{1, K::length, "no picture symbol"}}},
-        {"39 digits", "default", record({entry(2, "A", "S9(30)V9(9)")}), {{1, K::length, "39 digit"}}},
+        {"39 digits", "default", record({entry(2, "A", "S9(30)V9(9)")}), {{1, K::length, "shorten \"length\" or"}}},
+        // Retrieval mode 2 writes the items by "type" and "field_len", and
+        // none as a group.
+        {"PIC X(0) by field_len", "default", record({entry(2, "A", "X(0)")}),
+         {{1, K::length, "its \"field_len\" is 0 (or 1 for a national item); give it a \"field_len\""}}, 5,
+         check::item_source::type_and_field_len},
+        {"PIC . by field_len", "default", record({entry(2, "A", "")}),
+         {{1, K::length, "no picture symbol, because its \"field_len\" is 0; give it a \"field_len\""}}, 5,
+         check::item_source::type_and_field_len},
+        {"39 digits by field_len", "default", record({entry(2, "A", "9(39)")}),
+         {{1, K::length, "shorten \"field_len\" or \"decimals\""}}, 5, check::item_source::type_and_field_len},
+        {"a child of an item written by its type", "default", record({entry(2, "G", "9(4)"), entry(3, "A")}),
+         {{2, K::level, "give it the level of \"G\", or, if \"G\" is meant as a group, give it a \"type\" that is "
+                        "not written (such as 0, a group's own)"}},
+         5, check::item_source::type_and_field_len},
         {"38 digits", "default", record({entry(2, "A", "9(36)V9(2)")}), {}},
         {"level 50", "default", record({entry(2, "A", "-"), entry(50, "B")}), {{2, K::level, "above 49"}}},
         {"level 49", "default", record({entry(2, "A", "-"), entry(49, "B")}), {}},
         {"elementary with a child", "default", record({entry(2, "A1"), entry(3, "B1"), entry(3, "B2")}),
-         {{2, K::level, "cannot have children"}}},
+         {{2, K::level, "cannot have children; give it the level of \"A1\", or make that item a group"}}},
         {"group without children", "default", record({entry(2, "G", "-"), entry(2, "A")}),
          {{1, K::item, "group without items"}}},
         {"last group without children", "default", record({entry(2, "A"), entry(2, "G", "-")}),
@@ -155,7 +170,7 @@ TEST(RecordCheck, EachRuleFindsItsFault) {
     for (const rule_case &c : cases) {
         const check::dialect *d = check::find_dialect(c.dialect);
         ASSERT_NE(d, nullptr) << c.what;
-        check::findings found = check::check_record(c.entries, *d, c.code_set);
+        check::findings found = check::check_record(c.entries, *d, c.code_set, c.items);
         ASSERT_EQ(found.size(), c.expected.size()) << c.what << (found.empty() ? "" : ": " + found[0].message);
         for (std::size_t i = 0; i < found.size(); ++i) {
             EXPECT_EQ(found[i].entry, c.expected[i].entry) << c.what;

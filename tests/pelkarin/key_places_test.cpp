@@ -63,6 +63,23 @@ TEST(KeyPlaces, FormAndItemKeysWhereTheyStand) {
     EXPECT_EQ(pelkarin_last_item()->number, 2) << "the end of the items leaves the last item";
 }
 
+// The retrieval mode the items were asked for in, so that a caller can tell
+// whether "class" and "length" or "type" and "field_len" made each entry.
+TEST(KeyPlaces, TheRetrievalModeOfTheLastItemCall) {
+    form_file file(R"({"mode2": true, "items": [{"level": 1, "length": 1}, {"level": 1, "length": 1}]})");
+    services_session s;
+    s.open(file.path());
+    EXPECT_EQ(pelkarin_last_form()->retrieval_mode, 0) << "no item asked for yet";
+    ASSERT_EQ(s.next(2), 1);
+    EXPECT_EQ(pelkarin_last_form()->retrieval_mode, 2);
+    ASSERT_EQ(s.next(1), 1);
+    EXPECT_EQ(pelkarin_last_form()->retrieval_mode, 1);
+    EXPECT_EQ(s.next(2), -1);
+    EXPECT_EQ(pelkarin_last_form()->retrieval_mode, 2) << "the call past the last item counts too";
+    ASSERT_EQ(s.read(file.path()), 0) << pelkarin_last_error();
+    EXPECT_EQ(pelkarin_last_form()->retrieval_mode, 0) << "a new read starts afresh";
+}
+
 TEST(KeyPlaces, AFailedReadClearsThePlaces) {
     form_file good(R"({"record": "R", "items": [{"level": 1, "length": 1}]})");
     form_file bad(R"({"items": [{"level": 1}]})");

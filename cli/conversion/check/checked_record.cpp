@@ -18,7 +18,13 @@ std::size_t check_written_record(const copybook::WrittenRecord &record, const en
                     one_line(record.error, Escape::nothing_more) + "\n";
         return 1;
     }
-    copybook::findings found = copybook::check_record(record.entries, *request.dialect_rules, request.code_set);
+    // The services tell in which retrieval mode the record library asked for
+    // the items: in mode 2 their "type" and "field_len" made the entries.
+    const pelkarin_form_places *form = pelkarin_last_form();
+    const copybook::item_source items =
+        form->retrieval_mode == 2 ? copybook::item_source::type_and_field_len : copybook::item_source::class_and_length;
+    copybook::findings found =
+        copybook::check_record(record.entries, *request.dialect_rules, request.code_set, items);
     report_context context;
     context.form_file = request.form_file;
     context.form_names = request.form_names;
@@ -29,7 +35,8 @@ std::size_t check_written_record(const copybook::WrittenRecord &record, const en
     context.prefix_after = request.prefix_after;
     context.attribute_names = request.attribute_names;
     context.type8_alphanumeric = request.type8_alphanumeric;
-    context.form = pelkarin_last_form();
+    context.form = form;
+    context.items = items;
     context.sources = &sources;
     context.entries = record.entries;
     // Data-names are shown in the record's encoding; a control character in

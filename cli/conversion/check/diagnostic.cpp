@@ -101,7 +101,12 @@ cause item_cause(const copybook::RecordEntry &entry, std::string_view base, cons
         }
         break;
     case copybook::cause_key::level: c.at = item.level; break;
-    case copybook::cause_key::length: c.at = given(item.field_len) ? item.field_len : item.length; break;
+    case copybook::cause_key::length:
+        // In retrieval mode 2 the length written is "field_len", which
+        // "length" stands in for when it is not given.
+        c.at = context.items == copybook::item_source::type_and_field_len && given(item.field_len) ? item.field_len
+                                                                                                    : item.length;
+        break;
     case copybook::cause_key::occurs: c.at = item.occurs; break;
     case copybook::cause_key::item: c.at = given(item.data_class) ? item.data_class : item.item; break;
     }

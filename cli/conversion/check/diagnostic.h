@@ -16,6 +16,7 @@
 
 #include "conversion/check/entry_sources.h"
 #include "copybook/finding.h"
+#include "copybook/record_check.h"
 #include "copybook/written_record.h"
 #include "pelkarin.h"
 #include "travolen.h"
@@ -33,6 +34,7 @@ struct report_context {
     bool prefix_after = false;         // --prefix-after: the prefix follows the name
     bool attribute_names = false;      // --attribute-names: attribute entries carry a suffix
     bool type8_alphanumeric = false;   // --type8-alphanumeric: numeric items of type 8 are written PIC X
+    copybook::item_source items = copybook::item_source::class_and_length;  // what wrote the pictures and lengths
     const pelkarin_form_places *form = nullptr;
     const entry_sources *sources = nullptr;
     std::span<const copybook::RecordEntry> entries;

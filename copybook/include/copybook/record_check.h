@@ -12,9 +12,16 @@
 
 namespace travolen::copybook {
 
+// What the record library wrote each item's picture from: its class and
+// "length" (retrieval mode 1), or its "type" and "field_len" (retrieval
+// mode 2, where every item written has a picture and none is a group).
+// Findings name the keys the items were written from.
+enum class item_source { class_and_length, type_and_field_len };
+
 // code_set: the encoding the names are written in (RECCR_EUC_JP, RECCR_SHIFT_JIS,
 // RECCR_UTF8_BE and RECCR_UTF8_LE UTF-8).
-findings check_record(std::span<const RecordEntry> entries, const dialect &d, std::uint8_t code_set);
+findings check_record(std::span<const RecordEntry> entries, const dialect &d, std::uint8_t code_set,
+                      item_source items = item_source::class_and_length);
 
 }  // namespace travolen::copybook
 
