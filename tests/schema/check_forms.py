@@ -30,8 +30,10 @@ import tempfile
 import jsonschema
 
 # Faults of the reader that a schema states: unknown keys, types, ranges and
-# choices, required keys, the characters of a name or id.
-SCHEMA_FAULT = re.compile(r'unknown key|must be |must not contain|is missing|needs "items"')
+# choices, required keys, the characters of a name or id, decimals beyond a
+# numeric item's length.
+SCHEMA_FAULT = re.compile(r'unknown key|must be |must not contain|is missing|needs "items"|'
+                          r'more than the \d+ digits of "length"')
 # Detail codes of the record library after the reader accepted the form.
 RECORD_LIBRARY_DETAIL = re.compile(r'detail -(24|28)\b')
 
