@@ -27,7 +27,7 @@ struct form_closer {
 
 FormResult convert_form(const Options &o, const std::string &prefix, const std::string &path,
                         const std::string &shown, const NamedForm *named, record_output *sink,
-                        bool keep_record) {
+                        bool keep_record, bool own_record_name) {
     FormResult result;
     char line[256];
     reccr_ctl ctl{};
@@ -111,6 +111,7 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         // record so.
         request.file_record_name = platform::file_base_name(path, true);
         request.renamed = named != nullptr;
+        request.own_record_name = own_record_name;
         if (o.have_prefix) request.prefix = prefix;
         request.prefix_after = o.prefix_after;
         request.attribute_names = o.attribute_names;

@@ -28,10 +28,11 @@ struct FormResult {
 // sink the lines go there as they are made, and the record stays empty;
 // without `keep_record` they go nowhere. Each line is read back into its
 // entry as it is made when the record is checked or its layout listed, so
-// both work from the same entries.
+// both work from the same entries. `own_record_name`: the record is named by
+// the command itself ("stdin" for standard input), not by the user.
 FormResult convert_form(const Options &o, const std::string &prefix, const std::string &path,
                         const std::string &shown, const NamedForm *named, record_output *sink = nullptr,
-                        bool keep_record = true);
+                        bool keep_record = true, bool own_record_name = false);
 
 }  // namespace travolen::cli
 

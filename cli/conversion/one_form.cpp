@@ -101,8 +101,11 @@ Outcome convert_one(const Run &run, const std::string &form) {
     // A layout printed without -o or --output-dir is all the output: the
     // record's lines are read back but not kept.
     const bool keep_record = o.listing == Listing::copybook || !target.empty();
+    // Standard input is named by the command itself, not by the user. (A
+    // file whose name gives none has its warning above.)
+    const bool own_record_name = from_stdin && !o.have_record_name;
     FormResult result = convert_form(o, run.prefix, named ? named->path() : library_form, shown, named.get(),
-                                     streamed ? stream.get() : nullptr, keep_record);
+                                     streamed ? stream.get() : nullptr, keep_record, own_record_name);
     out.messages += (result.converted ? name_warning : std::string()) + result.messages;
     if (!result.converted) return out;
 

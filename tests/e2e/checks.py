@@ -270,3 +270,47 @@ def cobc(o):
     printed = text(out + err).strip()
     if status or not re.fullmatch(f"0*{expect_length}", printed):
         raise Failure(f'record {record} of {copybook}: length printed "{printed}", expected {expect_length}')
+
+
+def record_note(o):
+    """The note at "record" when the record bears a name the command made up
+    although the form names it: standard input without --record-name. A
+    file the user named, a file whose name gives none (its warning says
+    what to do), and every way the form's name or another is used, stay
+    silent but for that warning.
+    --examples DIR --scratch DIR."""
+    command = o.many("command")
+    examples = Path(o.one("examples"))
+    scratch = fresh_folder(o.one("scratch"))
+    (scratch / "national-names.json").write_text(
+        '{"record": "R1", "national_names": true, "items": [{"id": "A", "level": 1, "length": 1}]}\n')
+    (scratch / "no-record.json").write_text('{"items": [{"id": "A", "level": 1, "length": 1}]}\n')
+    shutil.copy(examples / "order-entry.json", scratch / ".json")
+    note = ('note: "record" names the record only with --form-names (which names the items by their "name" '
+            'too); without it the record is named "{name}" (--record-name NAME names it otherwise)\n')
+    order_entry = examples / "order-entry.json"
+    fallback = ("travolen: warning: .json: the file's name gives no data-name; the record is named FORM-RECORD "
+                "(name it with --record-name NAME)\n")
+    # (what, arguments, standard input, exit status, standard error exactly)
+    cases = [
+        ("standard input", ["-"], order_entry, 0, "<stdin>:6:3: " + note.format(name="stdin")),
+        ("the note is no finding under --strict", ["--strict", "-"], order_entry, 0,
+         "<stdin>:6:3: " + note.format(name="stdin")),
+        ("the name as written, prefix and all", ["--prefix", "WS", "-"], order_entry, 0,
+         "<stdin>:6:3: " + note.format(name="WS-stdin")),
+        ("a file whose name gives none", [".json"], None, 0, fallback),
+        ("--form-names uses it", ["--form-names", "-"], order_entry, 0, ""),
+        ("--record-name names the record", ["--record-name", "ORDER-SCREEN", "-"], order_entry, 0, ""),
+        ("the form's national_names uses it", ["-"], scratch / "national-names.json", 0, ""),
+        ("a form without record", ["-"], scratch / "no-record.json", 0, ""),
+        ("a file the user named", [str(order_entry)], None, 0, ""),
+    ]
+    failures = []
+    for what, arguments, stdin, expect_exit, expect_stderr in cases:
+        status, stdout, stderr = run([*command, *arguments], cwd=scratch, stdin=stdin)
+        got = stderr.decode("utf-8", "replace").replace("\r\n", "\n")
+        if status != expect_exit or got != expect_stderr or not stdout:
+            failures.append(f"{what}: exit {status} (expected {expect_exit}), standard error:\n{got}"
+                            f"expected:\n{expect_stderr}")
+    if failures:
+        raise Failure("\n".join(failures))

@@ -30,6 +30,7 @@ std::size_t check_written_record(const copybook::WrittenRecord &record, const en
     context.form_names = request.form_names;
     context.file_record_name = request.file_record_name;
     context.renamed = request.renamed;
+    context.own_record_name = request.own_record_name;
     context.code_set = request.code_set;
     context.prefix = request.prefix;
     context.prefix_after = request.prefix_after;
@@ -45,6 +46,8 @@ std::size_t check_written_record(const copybook::WrittenRecord &record, const en
         messages += one_line(line, Escape::nothing_more) + "\n";
     std::vector<std::string> unused = unused_key_lines(context, severity);
     for (const std::string &line : unused) messages += line + "\n";
+    // A note is no finding: --strict lets it pass.
+    if (std::string note = record_note_line(context); !note.empty()) messages += one_line(note, Escape::nothing_more) + "\n";
     return found.size() + unused.size();
 }
 

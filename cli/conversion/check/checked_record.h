@@ -23,6 +23,7 @@ struct check_request {
     bool form_names = false;
     std::string_view file_record_name;  // the record's name as the record library takes it from the path it opened
     bool renamed = false;               // the form was handed over under another name
+    bool own_record_name = false;       // and that name is the command's own: "stdin"
     std::string_view prefix;  // the prefix as written (in the encoding of code_set); empty: none
     bool prefix_after = false;     // --prefix-after
     bool attribute_names = false;  // --attribute-names

@@ -212,6 +212,18 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
     return lines;
 }
 
+std::string record_note_line(const report_context &context) {
+    if (!context.own_record_name || context.form_names || !given(context.form->record) || context.entries.empty())
+        return {};
+    const copybook::RecordEntry &record = context.entries[0];
+    // The form's "national_names" asks for its names as --form-names does:
+    // then "record" is in use.
+    if (parts_of(record.name(), context).base(record.name()) != context.file_record_name) return {};
+    return place_prefix(context.form_file, context.form->record) + "note: \"record\" names the record only with "
+           "--form-names (which names the items by their \"name\" too); without it the record is named " +
+           platform::quoted_one_line(record.name()) + " (--record-name NAME names it otherwise)";
+}
+
 std::vector<std::string> diagnostic_lines(const copybook::findings &found, const report_context &context,
                                           std::string_view severity) {
     std::vector<std::string> lines;

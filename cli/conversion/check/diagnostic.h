@@ -29,6 +29,7 @@ struct report_context {
     std::string_view file_record_name; // the record's name as the record library takes it from the path it opened
     bool renamed = false;              // the form was handed over under another name (--record-name, standard
                                        // input, a file name the ANSI code page cannot write)
+    bool own_record_name = false;      // that name is the command's own ("stdin"), not the user's
     std::uint8_t code_set = RECCR_UTF8_BE;        // the encoding of the names written
     std::string_view prefix;           // --prefix as written in the names (code_set); empty: none
     bool prefix_after = false;         // --prefix-after: the prefix follows the name
@@ -44,6 +45,12 @@ struct report_context {
 // what is written: "decimals" or "signed" on an item that is not numeric,
 // "length" on a group. Told at the key, as findings are.
 std::vector<std::string> unused_key_lines(const report_context &context, std::string_view severity);
+
+// A note (a line without newline) at "record" when the form names its record
+// but the record bears a name that the command made up ("stdin") because
+// --form-names was not given; "" otherwise. No finding; and none for a
+// record named after a file the user named, which is what the user asked for.
+std::string record_note_line(const report_context &context);
 
 // One line (without newline) per finding; severity is "warning" or "error".
 std::vector<std::string> diagnostic_lines(const copybook::findings &found, const report_context &context,
