@@ -222,6 +222,12 @@ std::optional<std::size_t> rule_of(const Rule (&rules)[count], std::string_view 
 // The class of a national item in retrieval mode 2: item type low nibble 3.
 constexpr std::uint8_t mode2_national_type = 0x03;
 
+// Whether retrieval mode 2 writes an item of this type as a number (PIC 9):
+// it is written (high nibble not 4) and its low nibble is 1 or 8.
+constexpr bool mode2_number_type(std::uint8_t type) {
+    return (type >> 4) != 4 && ((type & 0x0F) == 0x01 || (type & 0x0F) == 0x08);
+}
+
 // "A, B or C", each choice as show() writes it.
 template <typename T, typename Show>
 std::string alternatives(std::span<const T> choices, Show show) {
@@ -555,7 +561,7 @@ private:
         if (!(item_given_ & field_len_given)) info.field_len = info.data_len;
         delivered_name name;
         if (!deliver_name(item_.name, "\"name\"", "\"name_kind\"", name, fields_.layout, refuse)) return;
-        if (!check_length(info)) return;
+        if (!check_length(info) || !check_mode2_decimals(info)) return;
 
         form_item &item = form_->items.emplace_back();
         item.fields = info;
@@ -604,6 +610,20 @@ private:
                                 "even");
         }
         return true;
+    }
+
+    // In retrieval mode 2 an item of a number type has "field_len" digits
+    // ("length" when it is not given), the decimals counted in them: more
+    // decimals would write a picture of another length than the item's.
+    bool check_mode2_decimals(const item_fields &info) {
+        if (!fields_.mode2 || !(item_given_ & decimals_given) || !mode2_number_type(info.item_type) ||
+            info.decimals <= info.field_len)
+            return true;
+        const char *key = (item_given_ & field_len_given) ? "\"field_len\"" : "\"length\"";
+        return item_refuses(result::form_refused, item_.decimals_at,
+                            "\"decimals\" is " + std::to_string(info.decimals) + ", more than the " +
+                                std::to_string(info.field_len) + " digits of " + key +
+                                " that retrieval mode 2 writes the item with, which count the decimals too");
     }
 
     // Checks the value v of key against its rule; a number, flag or word

@@ -1,43 +1,51 @@
 #!/usr/bin/env python3
-"""Writes the rule of the form schema that a numeric item's "decimals" are
-no more than its "length" (the decimals are counted in the length).
+"""Writes the rules of the form schema that a numeric item's "decimals" are
+no more than its "length", and in retrieval mode 2 no more than the
+"field_len" of an item of a number type (the decimals are counted in them).
 
     make_decimals_rule.py [--schema FILE] [--check]
 
-A JSON Schema cannot compare two values of an object, so the rule is one
+A JSON Schema cannot compare two values of an object, so each rule is one
 "if decimals >= d then length >= d" for every d a "decimals" can take
-(1 to 255), kept in the schema's $defs as "decimals_within_length". This
-replaces that entry in FILE (default: share/travolen/form.schema.json beside
+(1 to 255), kept in the schema's $defs as "decimals_within_length" (and
+"decimals_within_field_len"). This replaces those entries in FILE (default: share/travolen/form.schema.json beside
 this folder) and leaves the rest of the file as it stands; with --check it
-only tells whether the entry is what this would write (exit status 1 if not).
+only tells whether the entries are what this would write (exit status 1 if not).
 """
 import argparse
 import json
 import os
 import sys
 
-KEY = '"decimals_within_length": '
 # The most "decimals" the form format takes (a byte).
 MOST_DECIMALS = 255
-DESCRIPTION = ("A numeric item's decimals are counted in its length, so there are no more of them than its "
+# The $defs entry for each key that counts the decimals, and what it says.
+RULES = {
+    "length": ("decimals_within_length",
+               "A numeric item's decimals are counted in its length, so there are no more of them than its "
                "length: for each d, decimals of d or more need a length of d or more. Written by "
-               "tools/make_decimals_rule.py.")
+               "tools/make_decimals_rule.py."),
+    "field_len": ("decimals_within_field_len",
+                  "In retrieval mode 2 an item of a number type has field_len digits, its decimals counted in "
+                  "them: for each d, decimals of d or more need a field_len of d or more. Written by "
+                  "tools/make_decimals_rule.py."),
+}
 
 
-def rule():
-    """The $defs entry as a value."""
+def rule(key):
+    """The $defs entry for the key as a value."""
     return {
-        "description": DESCRIPTION,
+        "description": RULES[key][1],
         "allOf": [{"if": {"required": ["decimals"], "properties": {"decimals": {"minimum": d}}},
-                   "then": {"properties": {"length": {"minimum": d}}}} for d in range(1, MOST_DECIMALS + 1)],
+                   "then": {"properties": {key: {"minimum": d}}}} for d in range(1, MOST_DECIMALS + 1)],
     }
 
 
-def rule_text(indent):
+def rule_text(key, indent):
     """The entry's value as written in the schema: one case a line."""
     inner = indent + "  "
-    cases = (",\n" + inner + "  ").join(json.dumps(case, ensure_ascii=False) for case in rule()["allOf"])
-    return ("{\n" + inner + '"description": ' + json.dumps(DESCRIPTION) + ",\n" + inner + '"allOf": [\n' +
+    cases = (",\n" + inner + "  ").join(json.dumps(case, ensure_ascii=False) for case in rule(key)["allOf"])
+    return ("{\n" + inner + '"description": ' + json.dumps(RULES[key][1]) + ",\n" + inner + '"allOf": [\n' +
             inner + "  " + cases + "\n" + inner + "]\n" + indent + "}")
 
 
@@ -64,13 +72,16 @@ def value_end(text, start):
 
 
 def with_rule(text):
-    """The schema text with the entry written afresh."""
-    at = text.find(KEY)
-    if at < 0:
-        raise ValueError("the schema has no " + KEY.strip() + " entry in its $defs")
-    line_start = text.rfind("\n", 0, at) + 1
-    start = at + len(KEY)
-    return text[:start] + rule_text(text[line_start:at]) + text[value_end(text, start):]
+    """The schema text with the entries written afresh."""
+    for key, (entry, _) in RULES.items():
+        name = '"' + entry + '": '
+        at = text.find(name)
+        if at < 0:
+            raise ValueError("the schema has no " + name.strip() + " entry in its $defs")
+        line_start = text.rfind("\n", 0, at) + 1
+        start = at + len(name)
+        text = text[:start] + rule_text(key, text[line_start:at]) + text[value_end(text, start):]
+    return text
 
 
 def main():
@@ -84,7 +95,7 @@ def main():
     written = with_rule(text)
     if args.check:
         if written != text:
-            print(f"{args.schema}: the decimals rule is not what {sys.argv[0]} writes; run it", file=sys.stderr)
+            print(f"{args.schema}: the decimals rules are not what {sys.argv[0]} writes; run it", file=sys.stderr)
             return 1
         return 0
     if written != text:

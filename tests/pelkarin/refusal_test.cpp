@@ -394,13 +394,26 @@ TEST(FormRefusal, DecimalsBeyondTheLength) {
          R"(f.json:1:70: item 1: "decimals" is 6, more than the 5 digits of "length", which count the decimals too)"},
         {R"({"items": [{"level": 1, "class": "numeric", "decimals": 2, "length": 1}]})", result::form_refused,
          R"(f.json:1:57: item 1: "decimals" is 2, more than the 1 digits of "length", which count the decimals too)"},
+        // Retrieval mode 2 writes an item of a number type (low nibble 1 or
+        // 8) with "field_len" digits, or "length" ones without it.
+        {R"({"mode2": true, "items": [{"level": 1, "class": "numeric", "length": 9, "field_len": 2, "decimals": 5}]})",
+         result::form_refused,
+         R"(f.json:1:101: item 1: "decimals" is 5, more than the 2 digits of "field_len" that retrieval mode 2 writes the item with, which count the decimals too)"},
+        {R"({"mode2": true, "items": [{"level": 1, "length": 3, "type": 24, "decimals": 4}]})", result::form_refused,
+         R"(f.json:1:77: item 1: "decimals" is 4, more than the 3 digits of "length" that retrieval mode 2 writes the item with, which count the decimals too)"},
     };
     for (const refusal &r : rows) expect_refused(r);
-    pelkarin::form_definition form;
-    EXPECT_EQ(pelkarin::read_form_text(R"({"items": [{"level": 1, "class": "numeric", "length": 5, "decimals": 5}]})",
-                                       5, form)
-                  .result,
-              result::ok);
+    // As many decimals as digits; a type that mode 2 writes as no number, or
+    // does not write; a form that is not read in mode 2.
+    for (const char *accepted :
+         {R"({"items": [{"level": 1, "class": "numeric", "length": 5, "decimals": 5}]})",
+          R"({"mode2": true, "items": [{"level": 1, "class": "numeric", "length": 9, "field_len": 5, "decimals": 5}]})",
+          R"({"mode2": true, "items": [{"level": 1, "class": "numeric", "length": 9, "field_len": 2, "decimals": 5, "type": 2}]})",
+          R"({"mode2": true, "items": [{"level": 1, "class": "numeric", "length": 9, "field_len": 2, "decimals": 5, "type": 65}]})",
+          R"({"items": [{"level": 1, "class": "numeric", "length": 9, "field_len": 2, "decimals": 5}]})"}) {
+        pelkarin::form_definition form;
+        EXPECT_EQ(pelkarin::read_form_text(accepted, 5, form).result, result::ok) << accepted;
+    }
 }
 
 // Past the first 20 faults reading stops, and the message says so at the

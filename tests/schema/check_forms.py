@@ -33,7 +33,7 @@ import jsonschema
 # choices, required keys, the characters of a name or id, decimals beyond a
 # numeric item's length.
 SCHEMA_FAULT = re.compile(r'unknown key|must be |must not contain|is missing|needs "items"|'
-                          r'more than the \d+ digits of "length"')
+                          r'more than the \d+ digits of "(length|field_len)"')
 # Detail codes of the record library after the reader accepted the form.
 RECORD_LIBRARY_DETAIL = re.compile(r'detail -(24|28)\b')
 

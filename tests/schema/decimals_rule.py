@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""The form schema's rule that a numeric item has no more decimals than its
-length: items it must refuse and accept, and the rule in the schema is the
-one tools/make_decimals_rule.py writes, so that the two cannot drift.
+"""The form schema's rules that a numeric item has no more decimals than its
+length, and in retrieval mode 2 an item of a number type no more than its
+field_len: items they must refuse and accept, and the rules in the schema
+are the ones tools/make_decimals_rule.py writes, so that the two cannot
+drift.
 
     decimals_rule.py --schema FILE --tool FILE
 """
@@ -22,8 +24,11 @@ def main():
         text = f.read()
     validator = jsonschema.Draft202012Validator(json.loads(text))
 
-    # (item, accepted): the decimals are counted in a numeric item's length.
-    cases = [
+    # (form keys, item, accepted): the decimals are counted in a numeric
+    # item's length, and in retrieval mode 2 in the field_len of an item that
+    # it writes as a number (type low nibble 1 or 8, high nibble not 4).
+    mode2 = {"mode2": True}
+    cases = [({}, item, accepted) for item, accepted in [
         ({"level": 1, "class": "numeric", "length": 5, "decimals": 6}, False),
         ({"level": 1, "class": "numeric", "length": 6, "decimals": 6}, True),
         ({"level": 1, "class": "numeric", "length": 5, "decimals": 0}, True),
@@ -35,10 +40,20 @@ def main():
         # decimals unused (the command warns at the key).
         ({"level": 1, "class": "alphanumeric", "length": 5, "decimals": 6}, True),
         ({"level": 1, "length": 5, "decimals": 6}, True),
-    ]
+        ({"level": 1, "class": "numeric", "length": 9, "field_len": 2, "decimals": 5}, True),
+    ]] + [(mode2, item, accepted) for item, accepted in [
+        ({"level": 1, "class": "numeric", "length": 9, "field_len": 2, "decimals": 5}, False),
+        ({"level": 1, "class": "numeric", "length": 9, "field_len": 5, "decimals": 5}, True),
+        ({"level": 1, "length": 3, "type": 24, "decimals": 4}, False),
+        ({"level": 1, "length": 3, "type": 1, "field_len": 4, "decimals": 4}, True),
+        ({"level": 1, "class": "group", "type": 1, "field_len": 1, "decimals": 2}, False),
+        ({"level": 1, "class": "numeric", "length": 9, "field_len": 2, "decimals": 5, "type": 2}, True),
+        ({"level": 1, "class": "numeric", "length": 9, "field_len": 2, "decimals": 5, "type": 65}, True),
+        ({"level": 1, "class": "numeric", "length": 5, "decimals": 6, "type": 2}, False),
+    ]]
     faults = []
-    for item, accepted in cases:
-        errors = [e.message for e in validator.iter_errors({"items": [item]})]
+    for form, item, accepted in cases:
+        errors = [e.message for e in validator.iter_errors(dict(form, items=[item]))]
         if accepted and errors:
             faults.append(f'{json.dumps(item)}: refused ({errors[0]}), expected accepted')
         if not accepted and not errors:
@@ -48,7 +63,7 @@ def main():
     tool = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(tool)
     if tool.with_rule(text) != text:
-        faults.append(f'{args.schema}: the decimals rule is not what {args.tool} writes; run it')
+        faults.append(f'{args.schema}: the decimals rules are not what {args.tool} writes; run it')
     for fault in faults:
         print(fault, file=sys.stderr)
     return 1 if faults else 0
