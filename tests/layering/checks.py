@@ -1,5 +1,6 @@
 """The record library's folders depend downwards only (called by ctest
 through tests/support/runner.py)."""
+import os
 import re
 from pathlib import Path
 
@@ -34,6 +35,17 @@ def downwards(o):
     print(f"{len(files)} files of {root} include downwards only")
 
 
+def files_below(root, skipped):
+    """The files below root, in order, without walking into the skipped
+    folders: a build folder changes while other tests run (a Wine prefix
+    made and removed), and a walk through it would trip on what vanished."""
+    found = []
+    for folder, subfolders, names in os.walk(root):
+        subfolders[:] = sorted(d for d in subfolders if Path(folder, d) not in skipped)
+        found.extend(Path(folder, n) for n in names if Path(folder, n).is_file())
+    return sorted(found)
+
+
 def nothing_includes(o):
     """Fails when a source or CMake file below --root (outside the --skip
     folders) includes or names a path under --forbidden, or when that folder
@@ -44,9 +56,7 @@ def nothing_includes(o):
     faults = []
     if (root / forbidden).exists():
         faults.append(f"  {forbidden}/ exists")
-    for path in sorted(root.rglob("*")):
-        if not path.is_file() or any(s in path.parents for s in skipped):
-            continue
+    for path in files_below(root, skipped):
         if path.suffix not in (".h", ".hpp", ".c", ".cpp", ".cmake") and path.name != "CMakeLists.txt":
             continue
         for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").split("\n"), 1):
