@@ -28,24 +28,49 @@ void put_utf8(char32_t c, char *out) {
     out[0] = static_cast<char>(lead_mark[n] | c);
 }
 
+// The code point that begins at unit i of count units, given by unit(k);
+// i moves past a surrogate pair's second unit.
+template <typename Unit>
+char32_t next_code_point(Unit unit, int &i, int count) {
+    char32_t c = unit(i);
+    if (is_high_surrogate(c) && i + 1 < count && is_low_surrogate(unit(i + 1))) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+        ++i;
+    } else if (is_high_surrogate(c) || is_low_surrogate(c)) {
+        c = replacement;
+    }
+    return c;
+}
+
 }  // namespace
 
 int utf16_to_utf8(const char16_t *units, int count, char *out, int out_size) {
     if (units == nullptr || count <= 0) return 0;
+    auto unit = [units](int k) { return static_cast<char32_t>(units[k]); };
     int written = 0;
     for (int i = 0; i < count; ++i) {
-        char32_t c = units[i];
-        if (is_high_surrogate(c) && i + 1 < count && is_low_surrogate(units[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        } else if (is_high_surrogate(c) || is_low_surrogate(c)) {
-            c = replacement;
-        }
+        char32_t c = next_code_point(unit, i, count);
         int n = utf8_size(c);
         if (out != nullptr) {
             if (written + n > out_size) return 0;
             put_utf8(c, out + written);
         }
+        written += n;
+    }
+    return written;
+}
+
+int utf16le_to_utf8_whole(const char *bytes, int count, char *out, int room) {
+    auto unit = [bytes](int k) {
+        return static_cast<char32_t>(static_cast<unsigned char>(bytes[2 * k]) |
+                                     static_cast<unsigned char>(bytes[2 * k + 1]) << 8);
+    };
+    int written = 0;
+    for (int i = 0; i < count; ++i) {
+        char32_t c = next_code_point(unit, i, count);
+        int n = utf8_size(c);
+        if (written + n > room) break;
+        put_utf8(c, out + written);
         written += n;
     }
     return written;

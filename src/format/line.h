@@ -31,10 +31,14 @@ inline int offset_of(const line_builder &b, const char *pos) { return static_cas
 // before it, and notes where, so that the line is handed out without a
 // search for its end.
 inline void end_long_line(line_builder &b, char *pos) {
-    const char *page = b.line + long_slot - b.produced;
-    const auto at = static_cast<int>(pos - page);
+    int line = b.produced / long_slot - 1;
+    int at = static_cast<int>(pos - b.line);
+    if (at < 0) {
+        --line;
+        at += long_slot;
+    }
     *pos = '\0';
-    b.line_end[at / long_slot] = static_cast<uint8_t>(at % long_slot);
+    b.line_end[line] = static_cast<uint8_t>(at);
 }
 
 // Writes the two digits of a level number at its column and returns the

@@ -19,6 +19,25 @@ bool ends_record(int16_t detail) {
     return detail == RECCR_NO_ITEMS || detail == RECCR_BAD_LEVEL || detail == RECCR_NO_MEMORY;
 }
 
+// Writes the next entry into the page once its lines are all handed out.
+// Returns 1 with the page refilled, 0 at the end of the form, or a negative
+// result. Kept out of deliver_line, so that handing out a line that is
+// already written stays a short call.
+[[gnu::noinline]] int16_t refill(reccr_ctl *ctl, reccr_work *work) {
+    int16_t filled = fill_page(ctl, work->page_buffer);
+    if (filled < 0) {
+        if (ends_record(ctl->detail)) work->final_detail = ctl->detail;
+        return filled;
+    }
+    if (filled == 0) {
+        work->at_end = 1;
+        return 0;
+    }
+    work->page_fill = static_cast<int16_t>(work->builder.long_lines == 0 ? filled / fixed_slot : filled / long_slot);
+    work->page_pos = 0;
+    return 1;
+}
+
 }  // namespace
 
 int16_t deliver_line(reccr_ctl *ctl) {
@@ -33,29 +52,18 @@ int16_t deliver_line(reccr_ctl *ctl) {
         return 0;
     }
     if (work->page_pos >= work->page_fill) {
-        int16_t filled = fill_page(ctl, work->page_buffer);
-        if (filled < 0) {
-            if (ends_record(ctl->detail)) work->final_detail = ctl->detail;
-            return filled;
-        }
-        if (filled == 0) {
-            work->at_end = 1;
-            return 0;
-        }
-        work->page_fill = filled;
-        work->page_pos = 0;
+        int16_t refilled = refill(ctl, work);
+        if (refilled <= 0) return refilled;
     }
-    const char *slot = work->page_buffer + work->page_pos;
+    const int line = work->page_pos++;
     // The slot width is the one the page was written with at open.
     if (work->builder.long_lines == 0) {
-        copy_n(ctl->line_out, slot, fixed_slot);
-        work->page_pos = static_cast<int16_t>(work->page_pos + fixed_slot);
+        copy_n(ctl->line_out, work->page_buffer + line * fixed_slot, fixed_slot);
         ctl->line_len = fixed_slot;
     } else {
         // Up to the NUL that ends the line, never past the slot.
-        const uint16_t length = work->builder.line_end[work->page_pos / long_slot];
-        copy_n(ctl->line_out, slot, length);
-        work->page_pos = static_cast<int16_t>(work->page_pos + long_slot);
+        const uint16_t length = work->builder.line_end[line];
+        copy_n(ctl->line_out, work->page_buffer + line * long_slot, length);
         ctl->line_len = length;
     }
     return 0;

@@ -26,7 +26,10 @@ constexpr int64_t wide_failed = -1;
 int64_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest, uint32_t room) {
     if (units == 0) return 0;
     units = std::min(units, max_units);
-    // Each unit takes at most three bytes in either encoding.
+    // UTF-8 is written straight into dest, a character at a time while it
+    // fits: one pass, no conversion that can fail.
+    if (!euc_jp) return platform::utf16le_to_utf8_whole(text, static_cast<int>(units), dest, static_cast<int>(room));
+    // Each unit takes at most three bytes.
     char16_t in[max_units];
     char out[max_units * 3];
     for (uint32_t i = 0; i < units; ++i) {
@@ -35,15 +38,33 @@ int64_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest, 
         in[i] = static_cast<char16_t>(lo | (hi << 8));
     }
     int count = static_cast<int>(units);
-    int produced = euc_jp ? platform::utf16_to_eucjp(in, count, out, count * 3)
-                          : platform::utf16_to_utf8(in, count, out, count * 3);
+    int produced = platform::utf16_to_eucjp(in, count, out, count * 3);
     if (produced == platform::conversion_failed) return wide_failed;
     // The whole characters that fit in room.
     int length = std::max(produced, 0);
     if (static_cast<uint32_t>(length) > room) length = static_cast<int>(room);
-    auto kept = static_cast<uint32_t>(national_boundary(out, length, euc_jp ? RECCR_EUC_JP : RECCR_UTF8_LE));
+    auto kept = static_cast<uint32_t>(national_boundary(out, length, RECCR_EUC_JP));
     copy_n(dest, out, static_cast<uint16_t>(kept));
     return kept;
+}
+
+// Whether units UTF-16LE units at text hold a NUL, a space or a full-width
+// space, where the text of a data-name ends or is rewritten.
+bool has_break_unit(const char *text, uint32_t units) {
+    for (uint32_t i = 0; i < units; ++i) {
+        const unsigned unit = static_cast<unsigned char>(text[2 * i]) | static_cast<unsigned char>(text[2 * i + 1]) << 8;
+        if (unit == 0x0000 || unit == 0x0020 || unit == 0x3000) return true;
+    }
+    return false;
+}
+
+// Notes the converted name as ready when the code set writes it as UTF-8 and
+// it holds nothing that a data-name drops or ends at: it is then taken whole.
+void note_ready(const reccr_ctl *ctl, reccr_work *work, const char *text, uint32_t units, int64_t length) {
+    if (ctl->code_set != RECCR_UTF8_BE && ctl->code_set != RECCR_UTF8_LE) return;
+    if (has_break_unit(text, std::min(units, max_units))) return;
+    work->name_ready = 1;
+    work->ready_name_len = static_cast<uint8_t>(length);
 }
 
 // Bytes before the first 16-bit unit 00 00 within size bytes.
@@ -65,6 +86,7 @@ char *name_buffer(const reccr_ctl *ctl, reccr_work *work, char *scratch) {
 }
 
 int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch) {
+    work->name_ready = 0;
     if (ctl->code_set == RECCR_SHIFT_JIS) return 0;  // delivered in place, taken unchanged
     char *store = work->name_store;
     bool euc_jp = ctl->code_set == RECCR_EUC_JP;
@@ -82,6 +104,7 @@ int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch) {
                     store[0] = 0;
                     return fail(ctl, RECCR_NO_MEMORY);
                 }
+                note_ready(ctl, work, scratch, bytes / 2, length);
             } else {
                 length = std::min<int64_t>(strnlen(scratch, NAME_BUFFER_SIZE), room);
                 copy_n(store, scratch, static_cast<uint16_t>(length));
@@ -103,11 +126,13 @@ int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch) {
     constexpr uint32_t text_in_store = NAME_STORE_SIZE - 2;
     int64_t length = std::min<uint32_t>(declared, text_in_buffer);
     if (flag == 0) {
-        length = convert_wide(scratch + 2, static_cast<uint32_t>(length) / 2, euc_jp, store + 2, text_in_store);
+        const auto units = static_cast<uint32_t>(length) / 2;
+        length = convert_wide(scratch + 2, units, euc_jp, store + 2, text_in_store);
         if (length == wide_failed) {
             store[0] = 0;
             return fail(ctl, RECCR_NO_MEMORY);
         }
+        note_ready(ctl, work, scratch + 2, units, length);
     } else {
         length = std::min<int64_t>(length, text_in_store);
         copy_n(store + 2, scratch + 2, static_cast<uint16_t>(length));

@@ -43,7 +43,16 @@ void load_national_name(const reccr_ctl *ctl) {
         break;
     }
     max = std::min(max, national_name_size - 1);
-    char *end = copy_token(b.national_name, text, static_cast<uint16_t>(max));
+    if (kind == form_name_kind::national && work->name_ready == 1 && work->ready_name_len <= max) {
+        // Whole characters with nothing to drop or end at: copied as they are.
+        const uint16_t length = work->ready_name_len;
+        copy_n(b.national_name, text, length);
+        b.national_name[length] = '\0';
+        b.name_kind = length != 0 ? form_name_kind::national : form_name_kind::none;
+        b.national_len = static_cast<uint8_t>(length);
+        return;
+    }
+    char *end = copy_token_of_area(b.national_name, text, static_cast<uint16_t>(max));
     int length = static_cast<int>(end - b.national_name);
     if (kind == form_name_kind::national) {
         // A name whose first character is cut short (by the limit, a NUL or

@@ -118,6 +118,11 @@ struct reccr_work {
     uint8_t at_end;          // 1 once a refill found no further item
     uint8_t item_mode;       // retrieval mode of the last c_frmditm call
     uint8_t leading_skipped; // 1 once retrieval mode 2 dropped an item ahead of the first position
+    // 1: the first ready_name_len bytes of the name store's text (behind the
+    // counted layout's two leading bytes) are UTF-8 of whole characters
+    // without NUL, space or full-width space, as a data-name writes them.
+    uint8_t name_ready;
+    uint8_t ready_name_len;
     int32_t form_handle;
     fcr_parm_a parm_a;
     fcr_parm_b parm_b;
@@ -129,8 +134,8 @@ struct reccr_work {
     item_info item;
     line_builder builder;
     char name_store[NAME_STORE_SIZE];  // record name after open, then the last item's name
-    int16_t page_fill;       // bytes of the page filled by the last refill
-    int16_t page_pos;        // offset of the next line to hand out
+    int16_t page_fill;       // lines of the page filled by the last refill
+    int16_t page_pos;        // index of the next line to hand out
     int16_t final_detail;    // a failure after which the record cannot be completed; 0 none
     char page_buffer[page_size];
     access_block access;

@@ -1,6 +1,7 @@
 // The text conversions and the lead-byte test of the platform layer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,34 @@ TEST(platform_conversion, utf16_to_utf8) {
         EXPECT_EQ(hex(convert(platform::utf16_to_utf8, c.in)), hex(c.out));
         int size = static_cast<int>(c.in.size());
         EXPECT_EQ(platform::utf16_to_utf8(c.in.data(), size, nullptr, 0), static_cast<int>(c.out.size()));
+    }
+}
+
+// UTF-16LE bytes into a room of a few bytes: only whole characters are
+// written.
+TEST(platform_conversion, utf16le_to_utf8_keeps_the_whole_characters_that_fit) {
+    struct case_ {
+        const char *what;
+        std::string in;  // UTF-16LE bytes
+        int room;
+        std::string out;
+    };
+    const case_ cases[] = {
+        {"all fit", std::string("A\0\x42\x30", 4), 4, "A\xE3\x81\x82"},
+        {"three-byte character does not fit", std::string("A\0\x42\x30", 4), 3, "A"},
+        {"surrogate pair does not fit in three", std::string("\x3D\xD8\x00\xDE", 4), 3, ""},
+        {"surrogate pair fits in four", std::string("\x3D\xD8\x00\xDE", 4), 4, "\xF0\x9F\x98\x80"},
+        {"lone low surrogate", std::string("\x00\xDE\x41\x00", 4), 8, "\xEF\xBF\xBD" "A"},
+        {"high surrogate at the end", std::string("\x41\x00\x3D\xD8", 4), 8, "A\xEF\xBF\xBD"},
+        {"no room", std::string("A\0", 2), 0, ""},
+    };
+    for (const case_ &c : cases) {
+        SCOPED_TRACE(c.what);
+        char out[16];
+        std::memset(out, '#', sizeof out);
+        int n = platform::utf16le_to_utf8_whole(c.in.data(), static_cast<int>(c.in.size() / 2), out, c.room);
+        EXPECT_EQ(hex(std::string(out, static_cast<size_t>(n))), hex(c.out));
+        EXPECT_EQ(out[n], '#') << "nothing written past the characters";
     }
 }
 

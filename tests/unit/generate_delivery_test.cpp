@@ -119,7 +119,7 @@ TEST(delivery_direct, long_slot_without_nul_stays_within_its_slot) {
     work->builder.long_lines = 1;
     // As a refill leaves the slots that no writer ended.
     work->builder.line_end[0] = work->builder.line_end[1] = travolen::long_line_max;
-    work->page_fill = 2 * travolen::long_slot;
+    work->page_fill = 2;
     char out[260];
     std::memset(out, '#', sizeof out);
     reccr_ctl ctl{};
@@ -130,7 +130,7 @@ TEST(delivery_direct, long_slot_without_nul_stays_within_its_slot) {
     EXPECT_EQ(ctl.line_len, 250);
     EXPECT_EQ(out[249], 'A');
     EXPECT_EQ(out[250], '#');
-    EXPECT_EQ(work->page_pos, travolen::long_slot);
+    EXPECT_EQ(work->page_pos, 1);
 }
 
 // Generating lines allocates nothing; only the conversions of names take

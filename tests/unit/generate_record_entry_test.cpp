@@ -132,6 +132,16 @@ TEST_F(record_entry, named_by_the_form_under_national_names) {
         {"single-byte record name", 1, NAME_FORMAT_SINGLE_BYTE, sd::plain_single("ORDREC"), "ORDREC."},
         {"no record name", 1, NAME_FORMAT_COUNTED, "", "ORDER."},
         {"form names not asked for", 0, NAME_FORMAT_COUNTED, sd::counted_national(u"受注"), "ORDER."},
+        // A converted name is written as it is only when nothing in it is
+        // dropped or ends it.
+        {"full-width space inside dropped", 1, NAME_FORMAT_COUNTED, sd::counted_national(u"受\u3000注"),
+         hex("E58F97 E6B3A8") + "."},
+        {"ends at a space", 1, NAME_FORMAT_COUNTED, sd::counted_national(u"受 注"), hex("E58F97") + "."},
+        {"ends at a NUL unit", 1, NAME_FORMAT_COUNTED, sd::counted_national(std::u16string_view(u"受\0注", 3)),
+         hex("E58F97") + "."},
+        // Nine characters of three bytes: the plain layout keeps 24 bytes.
+        {"plain national name cut at its 24 bytes", 1, NAME_FORMAT_NATIONAL, sd::plain_national(u"受注受注受注受注受"),
+         hex("E58F97 E6B3A8 E58F97 E6B3A8 E58F97 E6B3A8 E58F97 E6B3A8") + "."},
     };
     for (const row &r : rows) {
         sd::reset();
