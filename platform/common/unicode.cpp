@@ -67,10 +67,26 @@ int utf16le_to_utf8_whole(const char *bytes, int count, char *out, int room) {
     };
     int written = 0;
     for (int i = 0; i < count; ++i) {
-        char32_t c = next_code_point(unit, i, count);
-        int n = utf8_size(c);
+        char32_t c = unit(i);
+        // Most units of a name are below the surrogates: written without
+        // the pairing test.
+        if (c >= 0xD800 && c <= 0xDFFF) c = next_code_point(unit, i, count);
+        const int n = utf8_size(c);
         if (written + n > room) break;
-        put_utf8(c, out + written);
+        char *at = out + written;
+        switch (n) {
+        case 1: at[0] = static_cast<char>(c); break;
+        case 2:
+            at[0] = static_cast<char>(0xC0 | c >> 6);
+            at[1] = static_cast<char>(0x80 | (c & 0x3F));
+            break;
+        case 3:
+            at[0] = static_cast<char>(0xE0 | c >> 12);
+            at[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            at[2] = static_cast<char>(0x80 | (c & 0x3F));
+            break;
+        default: put_utf8(c, at); break;
+        }
         written += n;
     }
     return written;

@@ -33,27 +33,34 @@ bool is_kind_mismatch(const reccr_ctl *ctl, const line_builder &b) {
 
 }  // namespace
 
-char *put_ascii_run(line_builder &b, char *pos, std::string_view text) {
+namespace {
+
+// The room left on the line for text that starts at pos.
+size_t room_at(const line_builder &b, const char *pos) {
+    return static_cast<size_t>(std::max(0, b.last_col + 1 - offset_of(b, pos)));
+}
+
+// put_ascii_run for text that does not fit on the line: whatever fits on a
+// line is copied in one run, and the rest continues on the next line.
+[[gnu::noinline]] char *put_ascii_continued(line_builder &b, char *pos, std::string_view text) {
     while (!text.empty()) {
-        // The bytes that fit on this line are copied in one run; a name
-        // that goes on past the last column continues on the next line.
-        const int room = std::max(0, b.last_col + 1 - offset_of(b, pos));
-        if (text.size() <= static_cast<size_t>(room)) return copy_n(pos, text.data(), static_cast<uint16_t>(text.size()));
+        const size_t room = room_at(b, pos);
+        if (text.size() <= room) return copy_n(pos, text.data(), static_cast<uint16_t>(text.size()));
         pos = copy_n(pos, text.data(), static_cast<uint16_t>(room));
-        text.remove_prefix(static_cast<size_t>(room));
+        text.remove_prefix(room);
         if (!continue_name(b, pos)) return pos;
     }
     return pos;
 }
 
-char *put_national_run(line_builder &b, char *pos, std::string_view text, uint8_t code_set) {
+[[gnu::noinline]] char *put_national_continued(line_builder &b, char *pos, std::string_view text, uint8_t code_set) {
     bool fresh_line = false;
     while (!text.empty()) {
-        const int room = std::max(0, b.last_col + 1 - offset_of(b, pos));
-        if (text.size() <= static_cast<size_t>(room)) return copy_n(pos, text.data(), static_cast<uint16_t>(text.size()));
+        const size_t room = room_at(b, pos);
+        if (text.size() <= room) return copy_n(pos, text.data(), static_cast<uint16_t>(text.size()));
         // The whole characters that fit; a character wider than a whole
         // continuation line is written there all the same.
-        int fit = national_boundary(text.data(), room, code_set);
+        int fit = national_boundary(text.data(), static_cast<int>(room), code_set);
         if (fit == 0 && fresh_line) fit = std::min<int>(platform::character_bytes(static_cast<unsigned char>(text[0]), code_set), static_cast<int>(text.size()));
         pos = copy_n(pos, text.data(), static_cast<uint16_t>(fit));
         text.remove_prefix(static_cast<size_t>(fit));
@@ -61,6 +68,20 @@ char *put_national_run(line_builder &b, char *pos, std::string_view text, uint8_
         fresh_line = true;
     }
     return pos;
+}
+
+}  // namespace
+
+// Both write text that fits on the line (nearly every name) with one copy
+// here; only text that goes on past the last column takes the loop.
+char *put_ascii_run(line_builder &b, char *pos, std::string_view text) {
+    if (text.size() <= room_at(b, pos)) return copy_n(pos, text.data(), static_cast<uint16_t>(text.size()));
+    return put_ascii_continued(b, pos, text);
+}
+
+char *put_national_run(line_builder &b, char *pos, std::string_view text, uint8_t code_set) {
+    if (text.size() <= room_at(b, pos)) return copy_n(pos, text.data(), static_cast<uint16_t>(text.size()));
+    return put_national_continued(b, pos, text, code_set);
 }
 
 char *put_ascii_text(line_builder &b, char *pos, const char *text) {

@@ -8,18 +8,22 @@ char *place_level(char *line, uint16_t level) {
     // Level 01 stands in area A; deeper levels are indented one column per
     // level up to level 9, from where every level shares the same column.
     int first = level == 1 ? 7 : level <= 8 ? level + 9 : 18;
-    line[first] = static_cast<char>('0' + level / 10 % 10);
-    line[first + 1] = static_cast<char>('0' + level % 10);
+    const unsigned tens = level / 10u;
+    line[first] = static_cast<char>('0' + tens % 10u);
+    line[first + 1] = static_cast<char>('0' + (level - tens * 10u));
     return line + first + 4;
 }
 
 char *put_number(char *pos, uint16_t value) {
-    unsigned divisor = 10000;
-    while (value / divisor == 0 && divisor > 1) divisor /= 10;
-    for (; divisor != 0; divisor /= 10) {
-        *pos++ = static_cast<char>('0' + value / divisor);
-        value = static_cast<uint16_t>(value % divisor);
-    }
+    // Digits from the last, by division by the constant 10 (a multiplication
+    // to the compiler), then written in their order.
+    char digits[5];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value = static_cast<uint16_t>(value / 10);
+    } while (value != 0);
+    while (count != 0) *pos++ = digits[--count];
     return pos;
 }
 

@@ -21,9 +21,8 @@ bool ends_record(int16_t detail) {
 
 // Writes the next entry into the page once its lines are all handed out.
 // Returns 1 with the page refilled, 0 at the end of the form, or a negative
-// result. Kept out of deliver_line, so that handing out a line that is
-// already written stays a short call.
-[[gnu::noinline]] int16_t refill(reccr_ctl *ctl, reccr_work *work) {
+// result.
+int16_t refill(reccr_ctl *ctl, reccr_work *work) {
     int16_t filled = fill_page(ctl, work->page_buffer);
     if (filled < 0) {
         if (ends_record(ctl->detail)) work->final_detail = ctl->detail;
