@@ -2,12 +2,15 @@
 #ifndef TRAVOLEN_FORMAT_TEXT_H
 #define TRAVOLEN_FORMAT_TEXT_H
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace travolen {
 
-// Both are inline: they move a few bytes at a time, and a call into another
+// All are inline: they move a few bytes at a time, and a call into another
 // file would cost more than the copy.
 
 // Copies up to max bytes, stopping before a NUL or a space, and writes a NUL
@@ -23,23 +26,26 @@ inline char *copy_token(char *dest, const char *source, uint16_t max) {
     return dest + n;
 }
 
-// Whether any byte of word is zero.
-constexpr bool has_zero_byte(uint64_t word) {
-    return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
-}
+// The bytes of word that are zero, as the top bit of each such byte. A bit
+// above the lowest may be set wrongly (a borrow), the lowest never is.
+constexpr uint64_t zero_bytes(uint64_t word) { return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u; }
 
-// copy_token for a source whose max bytes may all be read (a text area of
-// the work block): eight bytes are tested at a time, so a name is scanned
-// in a few steps.
-inline char *copy_token_of_area(char *dest, const char *source, uint16_t max) {
-    uint16_t n = 0;
-    for (; n + 8 <= max; n = static_cast<uint16_t>(n + 8)) {
+// Offset of the first NUL or space in the length bytes at text, or length
+// when there is none. Eight bytes are tested at a time while readable bytes
+// (at least length) hold them; the bytes are read in the order of memory,
+// so the lowest byte of a word is the first.
+inline size_t first_break(const char *text, size_t length, size_t readable) {
+    static_assert(std::endian::native == std::endian::little, "words are read lowest byte first");
+    size_t at = 0;
+    for (; at < length && at + 8 <= readable; at += 8) {
         uint64_t word;
-        std::memcpy(&word, source + n, 8);
-        if (has_zero_byte(word) || has_zero_byte(word ^ 0x2020202020202020u)) break;
-        std::memcpy(dest + n, &word, 8);
+        std::memcpy(&word, text + at, 8);
+        const uint64_t breaks = zero_bytes(word) | zero_bytes(word ^ 0x2020202020202020u);
+        if (breaks != 0) return std::min(length, at + static_cast<size_t>(std::countr_zero(breaks)) / 8);
     }
-    return copy_token(dest + n, source + n, static_cast<uint16_t>(max - n));
+    for (; at < length; ++at)
+        if (text[at] == '\0' || text[at] == ' ') return at;
+    return length;
 }
 
 // Copies exactly count bytes; no terminator. Returns dest + count. Lines
@@ -63,6 +69,16 @@ inline char *copy_n(char *dest, const char *source, uint16_t count) {
         for (uint16_t i = 0; i < count; ++i) dest[i] = source[i];
     }
     return dest + count;
+}
+
+// copy_token for a source whose max bytes may all be read (a text area of
+// the work block): the token's end is found eight bytes at a time and the
+// token copied whole.
+inline char *copy_token_of_area(char *dest, const char *source, uint16_t max) {
+    const auto n = static_cast<uint16_t>(first_break(source, max, max));
+    copy_n(dest, source, n);
+    dest[n] = '\0';
+    return dest + n;
 }
 
 }  // namespace travolen

@@ -136,6 +136,12 @@ int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch) {
     } else {
         length = std::min<int64_t>(length, text_in_store);
         copy_n(store + 2, scratch + 2, static_cast<uint16_t>(length));
+        // Single-byte text is taken whole when nothing in it ends it.
+        const auto kept = static_cast<size_t>(length);
+        if (first_break(scratch + 2, kept, NAME_BUFFER_SIZE - 2) == kept) {
+            work->name_ready = 1;
+            work->ready_name_len = static_cast<uint8_t>(kept);
+        }
     }
     store[0] = static_cast<char>(length);
     store[1] = static_cast<char>(flag);

@@ -43,12 +43,12 @@ void load_national_name(const reccr_ctl *ctl) {
         break;
     }
     max = std::min(max, national_name_size - 1);
-    if (kind == form_name_kind::national && work->name_ready == 1 && work->ready_name_len <= max) {
-        // Whole characters with nothing to drop or end at: copied as they are.
+    if (work->name_ready == 1 && work->ready_name_len <= max) {
+        // Nothing to drop or end at: copied as it is.
         const uint16_t length = work->ready_name_len;
         copy_n(b.national_name, text, length);
         b.national_name[length] = '\0';
-        b.name_kind = length != 0 ? form_name_kind::national : form_name_kind::none;
+        b.name_kind = length != 0 ? kind : form_name_kind::none;
         b.national_len = static_cast<uint8_t>(length);
         return;
     }

@@ -119,8 +119,9 @@ struct reccr_work {
     uint8_t item_mode;       // retrieval mode of the last c_frmditm call
     uint8_t leading_skipped; // 1 once retrieval mode 2 dropped an item ahead of the first position
     // 1: the first ready_name_len bytes of the name store's text (behind the
-    // counted layout's two leading bytes) are UTF-8 of whole characters
-    // without NUL, space or full-width space, as a data-name writes them.
+    // counted layout's two leading bytes) are written as they are: no NUL or
+    // space, and national text UTF-8 of whole characters without a
+    // full-width space.
     uint8_t name_ready;
     uint8_t ready_name_len;
     int32_t form_handle;

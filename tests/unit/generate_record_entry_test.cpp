@@ -139,6 +139,13 @@ TEST_F(record_entry, named_by_the_form_under_national_names) {
         {"ends at a space", 1, NAME_FORMAT_COUNTED, sd::counted_national(u"受 注"), hex("E58F97") + "."},
         {"ends at a NUL unit", 1, NAME_FORMAT_COUNTED, sd::counted_national(std::u16string_view(u"受\0注", 3)),
          hex("E58F97") + "."},
+        {"counted single-byte name ends at a space", 1, NAME_FORMAT_COUNTED, sd::counted_single("ORDER REC"), "ORDER."},
+        {"counted single-byte name ends at a space past eight bytes", 1, NAME_FORMAT_COUNTED,
+         sd::counted_single("ORDERRECORD X"), "ORDERRECORD."},
+        {"counted single-byte name ends at a NUL", 1, NAME_FORMAT_COUNTED,
+         sd::counted_single(std::string_view("ORD\0REC", 7)), "ORD."},
+        {"plain single-byte name ends at a space past eight bytes", 1, NAME_FORMAT_SINGLE_BYTE,
+         sd::plain_single("ORDERRECORD X"), "ORDERRECORD."},
         // Nine characters of three bytes: the plain layout keeps 24 bytes.
         {"plain national name cut at its 24 bytes", 1, NAME_FORMAT_NATIONAL, sd::plain_national(u"受注受注受注受注受"),
          hex("E58F97 E6B3A8 E58F97 E6B3A8 E58F97 E6B3A8 E58F97 E6B3A8") + "."},
