@@ -67,6 +67,8 @@ std::int16_t load_form_file(const char *path, form_text &text, std::string &faul
         fault = std::string("cannot read: ") + (error ? system_reason(error) : "read error");
         return result::cannot_read;
     }
+    // The loop ends with room left: size < room.
+    bytes[size] = '\0';
     text.bytes = std::move(bytes);
     text.size = size;
     return result::ok;

@@ -12,7 +12,8 @@
 
 namespace pelkarin {
 
-// A form file's bytes, in one block of exactly their size.
+// A form file's bytes, in one block of their size and a NUL after them
+// (bytes[size]), where the JSON parser stops.
 struct form_text {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;

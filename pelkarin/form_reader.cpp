@@ -36,21 +36,23 @@ struct class_code {
 constexpr class_code classes[] = {{0, 0x02}, {1, 0x01}, {2, 0x03}, {16, 0x00}, {32, 0x02}};
 static_assert(std::size(class_words) == std::size(classes), "a class for each word");
 
+// Both tests look at every byte without stopping early, which lets the
+// compiler take many bytes at a time.
 bool has_non_ascii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
-    }
-    return false;
+    unsigned char any = 0;
+    for (char c : text) any |= static_cast<unsigned char>(c);
+    return any >= 0x80;
 }
 
 // A name whose text the record library would end early (at a space or a
 // NUL) or could not write into a data-name.
 bool has_space_or_control(std::string_view text) {
+    bool any = false;
     for (char c : text) {
         unsigned char byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7F) return true;
+        any |= byte <= 0x20 || byte == 0x7F;
     }
-    return false;
+    return any;
 }
 
 // A name of the form with where it stands and the kind asked for it.
@@ -569,7 +571,7 @@ private:
         item.name_size = name.size;
         std::memcpy(form_->names.append(name.size), name.bytes, name.size);
         item.name_at = static_cast<std::uint32_t>(form_->names.size() - name.size);
-        for (char c : item_.name.text) item.name_characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        item.name_characters = static_cast<std::uint8_t>(utf8_characters(item_.name.text));
     }
 
     // An elementary item needs a length (in retrieval mode 2 its field_len):
@@ -693,13 +695,14 @@ private:
     template <typename Refuse>
     bool deliver_name(name_value &name, const char *key, const char *kind_key, delivered_name &out,
                       std::uint8_t layout, Refuse refuse) {
-        if (!name.kind_given) name.kind = has_non_ascii(name.text) ? name_kind::national : name_kind::single_byte;
+        const bool non_ascii = has_non_ascii(name.text);
+        if (!name.kind_given) name.kind = non_ascii ? name_kind::national : name_kind::single_byte;
         if (!name.text.empty()) {
             if (has_space_or_control(name.text)) {
                 return refuse(result::form_refused, name.offset,
                               std::string(key) + " must not contain spaces or control characters");
             }
-            if (name.kind == name_kind::single_byte && has_non_ascii(name.text)) {
+            if (name.kind == name_kind::single_byte && non_ascii) {
                 return refuse(result::form_refused, name.offset,
                               std::string(key) + " holds national text, but " + kind_key + " is \"single-byte\"");
             }
@@ -749,13 +752,23 @@ private:
 
 }  // namespace
 
-read_outcome read_form_text(std::string_view text, std::uint8_t code_set, form_definition &form) {
+namespace {
+
+// The same for text followed by a NUL byte, which the parser reads up to.
+read_outcome read_terminated_text(std::string_view text, std::uint8_t code_set, form_definition &form) {
     form_reader first(text, code_set);
     read_outcome outcome = first.read(form);
     if (!first.items_read_early()) return outcome;
     form_reader again(text, code_set);
     again.preset(first.layout(), first.mode2());
     return again.read(form);
+}
+
+}  // namespace
+
+read_outcome read_form_text(std::string_view text, std::uint8_t code_set, form_definition &form) {
+    const std::string terminated(text);
+    return read_terminated_text(terminated, code_set, form);
 }
 
 read_outcome read_form_file(const char *path, std::uint8_t code_set, form_definition &form) {
@@ -767,7 +780,7 @@ read_outcome read_form_file(const char *path, std::uint8_t code_set, form_defini
         outcome.faults.told.push_back(form_fault{pelkarin_place{}, std::move(fault)});
         return outcome;
     }
-    return read_form_text(text.view(), code_set, form);
+    return read_terminated_text(text.view(), code_set, form);
 }
 
 }  // namespace pelkarin

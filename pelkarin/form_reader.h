@@ -18,8 +18,9 @@ struct read_outcome {
     form_faults faults;       // on failure: each with its place and what is wrong
 };
 
-// Reads the form from JSON text. Names are delivered for code_set
-// (fcr_parm_a byte 21): in Shift_JIS for code set 4, otherwise in UTF-16LE.
+// Reads the form from JSON text (a copy of it). Names are delivered for
+// code_set (fcr_parm_a byte 21): in Shift_JIS for code set 4, otherwise in
+// UTF-16LE.
 read_outcome read_form_text(std::string_view text, std::uint8_t code_set, form_definition &form);
 
 // Reads the form file at path.

@@ -59,7 +59,9 @@ namespace json_detail {
 // Thrown when a string being read grows past max_string_length.
 struct string_too_long {};
 
-// The text as the parser reads it, a byte at a time ('\0' past its end).
+// The text as the parser reads it, a byte at a time, up to the NUL that
+// follows it. The parser never reads past a NUL, so no byte needs a check of
+// where the text ends: a NUL inside the text ends the reading as its end does.
 // The parser runs in its in-place mode, which writes each string's decoded
 // text through the stream: here into a buffer of the longest string's size
 // instead of over the text, which stays as it was for places and messages.
@@ -68,35 +70,41 @@ struct string_too_long {};
 class text_stream {
 public:
     typedef char Ch;
-    text_stream(const char *begin, std::size_t size, char *decoded, std::size_t room)
-        : begin_(begin), at_(begin), end_(begin + size), decoded_(decoded), room_(room) {}
+    // begin[size] is the NUL that ends the text.
+    text_stream(const char *begin, char *decoded, std::size_t room)
+        : begin_(begin), at_(begin), decoded_(decoded), decoded_end_(decoded + room) {}
 
-    Ch Peek() const { return at_ == end_ ? '\0' : *at_; }
-    Ch Take() { return at_ == end_ ? '\0' : *at_++; }
+    Ch Peek() const { return *at_; }
+    Ch Take() { return *at_++; }
     std::size_t Tell() const { return static_cast<std::size_t>(at_ - begin_); }
 
     // A string begins: its opening quote has just been read.
     Ch *PutBegin() {
         string_start_ = Tell() - 1;
-        written_ = 0;
+        put_ = decoded_;
+        bytes_ored_ = 0;
         return decoded_;
     }
     void Put(Ch c) {
-        if (written_ == room_) throw string_too_long();
-        decoded_[written_++] = c;
+        if (put_ == decoded_end_) throw string_too_long();
+        *put_++ = c;
+        bytes_ored_ |= static_cast<unsigned char>(c);
     }
-    std::size_t PutEnd(Ch *) { return written_; }
+    std::size_t PutEnd(Ch *) { return static_cast<std::size_t>(put_ - decoded_); }
     void Flush() {}
 
     std::size_t string_start() const { return string_start_; }  // of the string read last, from begin
+    // Whether the string read last decoded to ASCII bytes only (the NUL the
+    // parser puts after it is one of them).
+    bool decoded_ascii() const { return bytes_ored_ < 0x80; }
 
 private:
     const char *begin_;
     const char *at_;
-    const char *end_;
     char *decoded_;
-    std::size_t room_;
-    std::size_t written_ = 0;
+    char *decoded_end_;
+    char *put_ = nullptr;
+    unsigned char bytes_ored_ = 0;
     std::size_t string_start_ = 0;
 };
 
@@ -123,12 +131,6 @@ inline std::size_t opening_quote(std::string_view text, std::size_t closing) {
 // character (none: npos). Overlong forms, surrogates and values past
 // U+10FFFF are not UTF-8.
 std::size_t invalid_utf8_at(std::string_view text);
-
-inline bool is_ascii(const char *text, std::size_t length) {
-    unsigned char any = 0;
-    for (std::size_t i = 0; i < length; ++i) any |= static_cast<unsigned char>(text[i]);
-    return any < 0x80;
-}
 
 // A fault inside a string stops the parser; bytes before it in the same
 // string that are not UTF-8 are the earlier fault, and the one reported.
@@ -236,7 +238,7 @@ private:
     // byte), and the characters its escapes give: the parser makes a lone
     // second half of a surrogate pair into bytes that are no UTF-8.
     bool whole_characters(const char *text, std::size_t length, std::size_t start) {
-        if (is_ascii(text, length) || invalid_utf8_at(std::string_view(text, length)) == std::string_view::npos) {
+        if (stream_.decoded_ascii() || invalid_utf8_at(std::string_view(text, length)) == std::string_view::npos) {
             return true;
         }
         std::size_t closing = end() - 1;
@@ -268,16 +270,17 @@ private:
 //   receiver.value(const json_value &)    a scalar, or the start of an object or array
 //   receiver.key(std::string_view, std::size_t offset)
 //   receiver.close()                      the end of the innermost object or array
-// Arrays and objects nested more than max_depth deep stop the reading at the
-// first too deep, and a string longer than max_string_length at its start,
-// before anything is read or kept for them.
+// A NUL byte must follow the text (text.data()[text.size()] == '\0'): the
+// parser reads up to it. Arrays and objects nested more than max_depth deep
+// stop the reading at the first too deep, and a string longer than
+// max_string_length at its start, before anything is read or kept for them.
 template <typename Receiver>
 json_outcome read_json(std::string_view text, Receiver &receiver, int max_depth) {
     constexpr unsigned flags = rapidjson::kParseCommentsFlag | rapidjson::kParseInsituFlag;
     const std::size_t base = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     // The decoded string and the NUL the parser puts after it.
     std::unique_ptr<char[]> decoded = std::make_unique_for_overwrite<char[]>(max_string_length + 1);
-    json_detail::text_stream stream(text.data() + base, text.size() - base, decoded.get(), max_string_length + 1);
+    json_detail::text_stream stream(text.data() + base, decoded.get(), max_string_length + 1);
     json_detail::adapter<Receiver> events(text, base, stream, receiver, max_depth);
     rapidjson::Reader reader;
     rapidjson::ParseResult parsed;

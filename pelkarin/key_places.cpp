@@ -1,6 +1,7 @@
 #include "key_places.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace pelkarin {
@@ -23,15 +24,33 @@ constexpr std::size_t after_byte_order_mark(std::string_view text) {
 void count_on(std::string_view text, std::size_t from, std::size_t to, pelkarin_place &place) {
     const char *at = text.data() + from;
     const char *end = text.data() + to;
+    pelkarin_place moved = place;
     while (const void *line_end = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
-        ++place.line;
-        place.column = 1;
+        ++moved.line;
+        moved.column = 1;
         at = static_cast<const char *>(line_end) + 1;
     }
-    for (; at < end; ++at) place.column += (static_cast<unsigned char>(*at) & 0xC0) != 0x80;
+    moved.column += static_cast<std::int32_t>(utf8_characters(std::string_view(at, static_cast<std::size_t>(end - at))));
+    place = moved;
 }
 
 }  // namespace
+
+std::size_t utf8_characters(std::string_view text) {
+    constexpr std::uint64_t high = 0x8080808080808080u;
+    const char *at = text.data();
+    const char *end = at + text.size();
+    std::size_t continuations = 0;
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        // A continuation byte has its top bit set and the next one clear.
+        std::uint64_t marks = word & ~(word << 1) & high;
+        continuations += static_cast<std::size_t>(((marks >> 7) * 0x0101010101010101u) >> 56);
+    }
+    for (; at < end; ++at) continuations += (static_cast<unsigned char>(*at) & 0xC0) == 0x80;
+    return text.size() - continuations;
+}
 
 pelkarin_place place_in(std::string_view text, std::size_t offset) {
     pelkarin_place place{1, 1};

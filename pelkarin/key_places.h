@@ -21,6 +21,11 @@ static_assert(offsetof(pelkarin_item_places, id) == 4 && offsetof(pelkarin_item_
                   offsetof(pelkarin_item_places, type_detail) == 104 && sizeof(pelkarin_item_places) == 112,
               "pelkarin_item_places has the same layout on every platform");
 
+// The characters of UTF-8 text: its bytes but the continuation bytes
+// (10xxxxxx) of its sequences. Eight bytes at a time, since every byte
+// between the keys of a form is counted to place them.
+std::size_t utf8_characters(std::string_view text);
+
 // Line and column (both from 1) of a byte offset; columns count characters
 // (UTF-8 sequences), so that a column matches what an editor shows. A byte
 // order mark is not a column of the first line.
