@@ -1,6 +1,7 @@
 #include "key_places.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -20,52 +21,71 @@ constexpr std::size_t after_byte_order_mark(std::string_view text) {
     return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
 
-// Moves place from the text's from to its to.
-void count_on(std::string_view text, std::size_t from, std::size_t to, pelkarin_place &place) {
-    const char *at = text.data() + from;
-    const char *end = text.data() + to;
-    pelkarin_place moved = place;
-    while (const void *line_end = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
-        ++moved.line;
-        moved.column = 1;
-        at = static_cast<const char *>(line_end) + 1;
+std::uint64_t word_at(const char *at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The continuation bytes (10xxxxxx) among a word's eight: a byte's top bit
+// set and the next one clear.
+std::size_t continuation_bytes(std::uint64_t word) {
+    std::uint64_t marks = word & ~(word << 1) & 0x8080808080808080u;
+    return static_cast<std::size_t>(((marks >> 7) * 0x0101010101010101u) >> 56);
+}
+
+// The characters in [at, end), which lie in text. Eight bytes at a time; the
+// last few in one word as well when text holds eight bytes from there, the
+// bytes past end left out (zero bytes are no continuation bytes).
+std::size_t characters_in(std::string_view text, const char *at, const char *end) {
+    const std::size_t count = static_cast<std::size_t>(end - at);
+    std::size_t continuations = 0;
+    for (; end - at >= 8; at += 8) continuations += continuation_bytes(word_at(at));
+    if (at == end) return count - continuations;
+    const auto rest = static_cast<unsigned>(end - at);
+    if (text.data() + text.size() - at >= 8) {
+        // The bytes from at come first in memory: the low ones of a
+        // little-endian word, the high ones of a big-endian one.
+        const std::uint64_t kept = std::endian::native == std::endian::little ? ~std::uint64_t{0} >> (64 - 8 * rest)
+                                                                               : ~std::uint64_t{0} << (64 - 8 * rest);
+        continuations += continuation_bytes(word_at(at) & kept);
+    } else {
+        for (; at < end; ++at) continuations += (static_cast<unsigned char>(*at) & 0xC0) == 0x80;
     }
-    moved.column += static_cast<std::int32_t>(utf8_characters(std::string_view(at, static_cast<std::size_t>(end - at))));
-    place = moved;
+    return count - continuations;
+}
+
+// The offset of the first line break at or after from, or the text's size.
+std::size_t line_break_from(std::string_view text, std::size_t from) {
+    const void *found = std::memchr(text.data() + from, '\n', text.size() - from);
+    return found ? static_cast<std::size_t>(static_cast<const char *>(found) - text.data()) : text.size();
 }
 
 }  // namespace
 
 std::size_t utf8_characters(std::string_view text) {
-    constexpr std::uint64_t high = 0x8080808080808080u;
-    const char *at = text.data();
-    const char *end = at + text.size();
-    std::size_t continuations = 0;
-    for (; end - at >= 8; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, sizeof word);
-        // A continuation byte has its top bit set and the next one clear.
-        std::uint64_t marks = word & ~(word << 1) & high;
-        continuations += static_cast<std::size_t>(((marks >> 7) * 0x0101010101010101u) >> 56);
-    }
-    for (; at < end; ++at) continuations += (static_cast<unsigned char>(*at) & 0xC0) == 0x80;
-    return text.size() - continuations;
+    return characters_in(text, text.data(), text.data() + text.size());
 }
 
 pelkarin_place place_in(std::string_view text, std::size_t offset) {
-    pelkarin_place place{1, 1};
-    std::size_t start = after_byte_order_mark(text);
-    offset = std::min(offset, text.size());
-    if (offset > start) count_on(text, start, offset, place);
-    return place;
+    if (offset <= after_byte_order_mark(text)) return pelkarin_place{1, 1};
+    place_cursor cursor(text);
+    return cursor.place_of(offset);
 }
 
-place_cursor::place_cursor(std::string_view text) : text_(text), offset_(after_byte_order_mark(text)) {}
+place_cursor::place_cursor(std::string_view text)
+    : text_(text), offset_(after_byte_order_mark(text)), line_break_(line_break_from(text, offset_)) {}
 
 pelkarin_place place_cursor::place_of(std::size_t offset) {
     offset = std::min(offset, text_.size());
     if (offset < offset_) return place_in(text_, offset);  // never when offsets go forward
-    count_on(text_, offset_, offset, place_);
+    while (line_break_ < offset) {
+        ++place_.line;
+        place_.column = 1;
+        offset_ = line_break_ + 1;
+        line_break_ = line_break_from(text_, offset_);
+    }
+    place_.column += static_cast<std::int32_t>(characters_in(text_, text_.data() + offset_, text_.data() + offset));
     offset_ = offset;
     return place_;
 }

@@ -22,8 +22,7 @@ static_assert(offsetof(pelkarin_item_places, id) == 4 && offsetof(pelkarin_item_
               "pelkarin_item_places has the same layout on every platform");
 
 // The characters of UTF-8 text: its bytes but the continuation bytes
-// (10xxxxxx) of its sequences. Eight bytes at a time, since every byte
-// between the keys of a form is counted to place them.
+// (10xxxxxx) of its sequences.
 std::size_t utf8_characters(std::string_view text);
 
 // Line and column (both from 1) of a byte offset; columns count characters
@@ -33,7 +32,8 @@ pelkarin_place place_in(std::string_view text, std::size_t offset);
 
 // The same for offsets that never go back, as the keys of a form come while
 // it is read: each counts on from the one before, so that placing every key
-// of a large form stays linear, a form written on one long line too.
+// of a large form stays linear, a form written on one long line too. The
+// next line break is looked for once a line, not once a key.
 class place_cursor {
 public:
     explicit place_cursor(std::string_view text);
@@ -41,7 +41,8 @@ public:
 
 private:
     std::string_view text_;
-    std::size_t offset_ = 0;
+    std::size_t offset_ = 0;      // place_ is where this offset stands
+    std::size_t line_break_ = 0;  // the first line break from offset_ on, or the text's size
     pelkarin_place place_{1, 1};
 };
 

@@ -2,8 +2,10 @@
 // as pelkarin_last_form and pelkarin_last_item tell them.
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <thread>
 
+#include "key_places.h"
 #include "services_session.h"
 
 namespace pelkarin_test {
@@ -102,6 +104,56 @@ TEST(KeyPlaces, EachThreadKeepsItsOwn) {
     std::thread([&] { other_thread = pelkarin_last_item()->number; }).join();
     EXPECT_EQ(other_thread, 0);
     EXPECT_EQ(pelkarin_last_item()->number, 2);
+}
+
+// Places of byte offsets, worked by hand: columns count characters (顧 and
+// 客 are three bytes each, E9 A1 A7 and E5 AE A2), gaps of every length
+// from one key to the next, and the last bytes of a text.
+TEST(KeyPlaces, LineAndColumnOfOffsets) {
+    const std::string_view line = "{\"name\": \"\xE9\xA1\xA7\xE5\xAE\xA2\", \"level\": 1}";
+    const std::string_view lines = "a\n\n\xE9\xA1\xA7\xE5\xAE\xA2\nb";
+    struct offset_case {
+        std::string_view text;
+        std::size_t offset;
+        int line, column;
+    } cases[] = {
+        {line, 0, 1, 1},
+        {line, 9, 1, 10},    // the opening quote of the name
+        {line, 13, 1, 12},   // 客: 顧 is one column, and 客's own bytes beyond count none
+        {line, 16, 1, 13},   // the closing quote
+        {line, 19, 1, 16},   // "level"
+        {line, 28, 1, 25},   // 1
+        {line, 30, 1, 27},   // the end
+        {lines, 1, 1, 2},    // at the line break itself
+        {lines, 3, 3, 1},
+        {lines, 6, 3, 2},
+        {lines, 9, 3, 3},
+        {lines, 10, 4, 1},
+        {lines, 99, 4, 2},   // past the end: the end
+        {"\xEF\xBB\xBF{\"a\"", 3, 1, 1},  // a byte order mark is no column
+        {"\xEF\xBB\xBF{\"a\"", 4, 1, 2},
+        {"\xEF\xBB\xBF{\"a\"", 1, 1, 1},
+        {"x\xE9\xA1\xA7", 4, 1, 3},  // fewer than eight bytes to the end
+    };
+    for (const offset_case &c : cases) {
+        pelkarin_place at = pelkarin::place_in(c.text, c.offset);
+        EXPECT_EQ(at.line, c.line) << c.text << " at " << c.offset;
+        EXPECT_EQ(at.column, c.column) << c.text << " at " << c.offset;
+    }
+    // The same places counted on from one offset to the next.
+    pelkarin::place_cursor cursor(line);
+    for (const offset_case &c : cases) {
+        if (c.text != line) continue;
+        pelkarin_place at = cursor.place_of(c.offset);
+        EXPECT_TRUE(at.line == c.line && at.column == c.column) << "counted on to " << c.offset;
+    }
+    pelkarin::place_cursor over_lines(lines);
+    for (const offset_case &c : cases) {
+        if (c.text != lines) continue;
+        pelkarin_place at = over_lines.place_of(c.offset);
+        EXPECT_TRUE(at.line == c.line && at.column == c.column) << "counted on to " << c.offset;
+    }
+    EXPECT_EQ(pelkarin::utf8_characters("\xE9\xA1\xA7\xE5\xAE\xA2" "abcdefgh" "\xE9\xA1\xA7"), 11u);
 }
 
 }  // namespace
