@@ -13,7 +13,7 @@ set(TRAVOLEN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/travolen)
 # beside it, and the command finds both from its own folder.
 if(NOT WIN32)
   file(RELATIVE_PATH bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
-  set_target_properties(travolen pelkarin PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(travolen PROPERTIES INSTALL_RPATH "$ORIGIN")
   set_target_properties(travolen_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
 endif()
 

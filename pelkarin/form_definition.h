@@ -38,7 +38,10 @@ public:
     T *append(std::size_t count) {
         std::size_t used = blocks_.empty() ? 0 : size_ - (blocks_.size() - 1) * per_block;
         if (blocks_.empty() || used + count > per_block) {
-            blocks_.push_back(std::make_unique<T[]>(per_block));
+            // Not zeroed first: what is read of a block has been written, and
+            // the pages of a block that a small form leaves unused are never
+            // touched.
+            blocks_.push_back(std::make_unique_for_overwrite<T[]>(per_block));
             size_ = (blocks_.size() - 1) * per_block;
             used = 0;
         }

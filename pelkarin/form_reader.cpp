@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -767,8 +768,14 @@ read_outcome read_terminated_text(std::string_view text, std::uint8_t code_set, 
 }  // namespace
 
 read_outcome read_form_text(std::string_view text, std::uint8_t code_set, form_definition &form) {
-    const std::string terminated(text);
-    return read_terminated_text(terminated, code_set, form);
+    // Exactly the text and its NUL, so that a read past the NUL would be a
+    // read past the block (which the sanitizers see).
+    form_text copy;
+    copy.bytes = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+    copy.size = text.size();
+    std::memcpy(copy.bytes.get(), text.data(), text.size());
+    copy.bytes[text.size()] = '\0';
+    return read_terminated_text(copy.view(), code_set, form);
 }
 
 read_outcome read_form_file(const char *path, std::uint8_t code_set, form_definition &form) {
