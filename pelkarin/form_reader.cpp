@@ -37,23 +37,22 @@ struct class_code {
 constexpr class_code classes[] = {{0, 0x02}, {1, 0x01}, {2, 0x03}, {16, 0x00}, {32, 0x02}};
 static_assert(std::size(class_words) == std::size(classes), "a class for each word");
 
-// Both tests look at every byte without stopping early, which lets the
-// compiler take many bytes at a time.
-bool has_non_ascii(std::string_view text) {
-    unsigned char any = 0;
-    for (char c : text) any |= static_cast<unsigned char>(c);
-    return any >= 0x80;
-}
-
-// A name whose text the record library would end early (at a space or a
-// NUL) or could not write into a data-name.
-bool has_space_or_control(std::string_view text) {
-    bool any = false;
+// What the bytes of a text hold: any beyond ASCII, and any that would end a
+// name early in the record library (a space or a NUL) or that it could not
+// write into a data-name (a control character). One pass over every byte,
+// without stopping early, which lets the compiler take many at a time.
+struct text_bytes {
+    bool non_ascii = false;
+    bool space_or_control = false;
+};
+text_bytes bytes_of(std::string_view text) {
+    unsigned ored = 0, space_or_control = 0;
     for (char c : text) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        any |= byte <= 0x20 || byte == 0x7F;
+        const unsigned byte = static_cast<unsigned char>(c);
+        ored |= byte;
+        space_or_control |= static_cast<unsigned>(byte <= 0x20) | static_cast<unsigned>(byte == 0x7F);
     }
-    return any;
+    return {ored >= 0x80, space_or_control != 0};
 }
 
 // A name of the form with where it stands and the kind asked for it.
@@ -445,19 +444,26 @@ private:
         form_->places.form = cursor_.place_of(v.offset);
     }
 
+    // A key given twice, or one that none of rules names; the fault is the
+    // form's or the item's. Out of line, as every fault is: the usual path
+    // keeps no text.
+    template <typename Rule, std::size_t count>
+    [[gnu::cold]] [[gnu::noinline]] void refuse_key(const Rule (&rules)[count], std::string_view key,
+                                                   std::size_t offset, bool twice, bool of_item) {
+        std::string what = twice ? json_string(key) + " is given twice"
+                                 : "unknown key " + json_string(key) +
+                                       did_you_mean(key, rules, [](const Rule &r) { return r.key; });
+        if (of_item) {
+            item_failed_ = !item_refuses(result::form_refused, offset, std::move(what));
+        } else {
+            form_refuses(result::form_refused, offset, std::move(what));
+        }
+    }
+
     void form_key(std::string_view key, std::size_t offset) {
         pending_ = no_key;
         std::optional<std::size_t> rule = rule_of(form_keys, key);
-        if (rule && (form_given_ & (1u << *rule))) {
-            form_refuses(result::form_refused, offset, json_string(key) + " is given twice");
-            return;
-        }
-        if (!rule) {
-            form_refuses(result::form_refused, offset,
-                         "unknown key " + json_string(key) +
-                             did_you_mean(key, form_keys, [](const form_rule &r) { return r.key; }));
-            return;
-        }
+        if (!rule || (form_given_ & (1u << *rule))) return refuse_key(form_keys, key, offset, rule.has_value(), false);
         form_given_ |= 1u << *rule;
         pending_ = *rule;
         if (form_keys[*rule].place) form_->places.*(form_keys[*rule].place) = cursor_.place_of(offset);
@@ -523,16 +529,7 @@ private:
     void item_key(std::string_view key, std::size_t offset) {
         pending_ = no_key;
         std::optional<std::size_t> rule = rule_of(item_keys, key);
-        if (rule && (item_given_ & (1u << *rule))) {
-            item_failed_ = !item_refuses(result::form_refused, offset, json_string(key) + " is given twice");
-            return;
-        }
-        if (!rule) {
-            item_failed_ = !item_refuses(result::form_refused, offset,
-                                         "unknown key " + json_string(key) +
-                                             did_you_mean(key, item_keys, [](const item_rule &r) { return r.key; }));
-            return;
-        }
+        if (!rule || (item_given_ & (1u << *rule))) return refuse_key(item_keys, key, offset, rule.has_value(), true);
         item_given_ |= 1u << *rule;
         pending_ = *rule;
         if (item_keys[*rule].place) places_.*(item_keys[*rule].place) = cursor_.place_of(offset);
@@ -630,65 +627,90 @@ private:
     }
 
     // Checks the value v of key against its rule; a number, flag or word
-    // index goes into read. A fault is the form's or the item's.
+    // index goes into read. A fault is the form's or the item's, and its
+    // message is made only then.
     bool check_value(std::string_view key_name, const json_value &v, const value_check &check, std::int64_t &read,
                      bool of_item) {
-        auto refuse = [&](std::string what) {
-            return of_item ? item_refuses(result::form_refused, v.offset, json_string(key_name) + what)
-                           : form_refuses(result::form_refused, v.offset, json_string(key_name) + what);
-        };
-        auto range = [&] { return std::to_string(check.low) + " to " + std::to_string(check.high); };
+        return accepts(check, v, read) || refuse_value(key_name, v, check, of_item);
+    }
+    [[gnu::cold]] [[gnu::noinline]] bool refuse_value(std::string_view key_name, const json_value &v,
+                                                     const value_check &check, bool of_item) {
+        std::string what = json_string(key_name) + refusal(check, v);
+        return of_item ? item_refuses(result::form_refused, v.offset, std::move(what))
+                       : form_refuses(result::form_refused, v.offset, std::move(what));
+    }
+
+    // Whether the check takes v; a number, flag or word index goes into read.
+    static bool accepts(const value_check &check, const json_value &v, std::int64_t &read) {
         switch (check.kind) {
         case value_kind::number:
-            if (v.kind == json_kind::real) return refuse(" must be a whole number, " + range());
-            if (v.kind != json_kind::integer) return refuse(" must be a number, " + range());
-            if (v.integer_too_large || v.integer < check.low || v.integer > check.high) {
-                return refuse(" must be " + range());
+            if (v.kind != json_kind::integer || v.integer_too_large || v.integer < check.low ||
+                v.integer > check.high) {
+                return false;
             }
             read = v.integer;
             return true;
         case value_kind::listed:
-            if (v.kind == json_kind::integer && !v.integer_too_large) {
-                for (std::int64_t n : check.numbers) {
-                    if (v.integer == n) {
-                        read = n;
-                        return true;
-                    }
+            if (v.kind != json_kind::integer || v.integer_too_large) return false;
+            for (std::int64_t n : check.numbers) {
+                if (v.integer == n) {
+                    read = n;
+                    return true;
                 }
             }
-            return refuse(" must be " + alternatives(check.numbers, [](std::int64_t n) { return std::to_string(n); }));
+            return false;
         case value_kind::flag:
-            if (v.kind != json_kind::boolean) return refuse(" must be true or false");
+            if (v.kind != json_kind::boolean) return false;
             read = v.boolean ? 1 : 0;
             return true;
         case value_kind::word:
-            if (v.kind == json_kind::string) {
-                for (std::size_t i = 0; i < check.words.size(); ++i) {
-                    if (v.text == check.words[i]) {
-                        read = static_cast<std::int64_t>(i);
-                        return true;
-                    }
+            if (v.kind != json_kind::string) return false;
+            for (std::size_t i = 0; i < check.words.size(); ++i) {
+                if (v.text == check.words[i]) {
+                    read = static_cast<std::int64_t>(i);
+                    return true;
                 }
             }
-            return refuse(" must be " + alternatives(check.words, json_string) +
-                          (v.kind == json_kind::string
-                               ? did_you_mean(v.text, check.words, [](std::string_view w) { return w; })
-                               : std::string()));
+            return false;
         case value_kind::text:
-            if (v.kind != json_kind::string) return refuse(" must be a string");
-            return true;
+            return v.kind == json_kind::string;
         case value_kind::short_text:
-            if (v.kind != json_kind::string) return refuse(" must be a string");
-            if (v.text.size() > static_cast<std::size_t>(check.high) || has_space_or_control(v.text) ||
-                has_non_ascii(v.text)) {
-                return refuse(" must be 0 to " + std::to_string(check.high) + " single-byte characters without spaces");
+            if (v.kind != json_kind::string || v.text.size() > static_cast<std::size_t>(check.high)) return false;
+            {
+                const text_bytes bytes = bytes_of(v.text);
+                return !bytes.space_or_control && !bytes.non_ascii;
             }
-            return true;
         case value_kind::array:
-            if (v.kind != json_kind::array) return refuse(" must be an array");
-            return true;
+            return v.kind == json_kind::array;
         }
-        return refuse(" cannot be read");
+        return false;
+    }
+
+    // What the check asks of v, which it did not take: the message after the key.
+    static std::string refusal(const value_check &check, const json_value &v) {
+        auto range = [&] { return std::to_string(check.low) + " to " + std::to_string(check.high); };
+        switch (check.kind) {
+        case value_kind::number:
+            if (v.kind == json_kind::real) return " must be a whole number, " + range();
+            if (v.kind != json_kind::integer) return " must be a number, " + range();
+            return " must be " + range();
+        case value_kind::listed:
+            return " must be " + alternatives(check.numbers, [](std::int64_t n) { return std::to_string(n); });
+        case value_kind::flag:
+            return " must be true or false";
+        case value_kind::word:
+            return " must be " + alternatives(check.words, json_string) +
+                   (v.kind == json_kind::string ? did_you_mean(v.text, check.words, [](std::string_view w) { return w; })
+                                                : std::string());
+        case value_kind::text:
+            return " must be a string";
+        case value_kind::short_text:
+            if (v.kind != json_kind::string) return " must be a string";
+            return " must be 0 to " + std::to_string(check.high) + " single-byte characters without spaces";
+        case value_kind::array:
+            return " must be an array";
+        }
+        return " cannot be read";
     }
 
     // Checks a name against its kind and the form's layout, then puts it into
@@ -696,10 +718,11 @@ private:
     template <typename Refuse>
     bool deliver_name(name_value &name, const char *key, const char *kind_key, delivered_name &out,
                       std::uint8_t layout, Refuse refuse) {
-        const bool non_ascii = has_non_ascii(name.text);
+        const text_bytes bytes = bytes_of(name.text);
+        const bool non_ascii = bytes.non_ascii;
         if (!name.kind_given) name.kind = non_ascii ? name_kind::national : name_kind::single_byte;
         if (!name.text.empty()) {
-            if (has_space_or_control(name.text)) {
+            if (bytes.space_or_control) {
                 return refuse(result::form_refused, name.offset,
                               std::string(key) + " must not contain spaces or control characters");
             }
