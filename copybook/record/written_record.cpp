@@ -143,8 +143,10 @@ bool read_clauses(const EntryWords &words, std::size_t first, RecordEntry &entry
             if (entry.has_picture) return fault(problem, "a second PIC clause");
             entry.has_picture = true;
             ++i;
-            // "PIC" last, directly before the period: an empty picture.
-            if (i < words.size()) {
+            // "PIC" last, directly before the period, or right before
+            // another clause (a picture of no symbol written before
+            // OCCURS): an empty picture. No clause word is a picture string.
+            if (i < words.size() && !is_clause_word(words[i])) {
                 if (words[i].size() > RecordEntry::max_word_bytes) return long_word(problem, "picture string", words[i]);
                 entry.set_picture(words[i++]);
             }

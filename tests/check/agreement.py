@@ -9,7 +9,8 @@ Each case is a form of tests/support/random_forms.py, made adversarial half of
 the time (reserved, directive and register words, names of digits, hyphens at
 either end, characters no COBOL word holds, Shift_JIS characters GnuCOBOL
 cannot read, long names, a name again in a nested group, records too large),
-converted with random options in a random dialect. Of every copybook written:
+some read in retrieval mode 2 (groups given a type that is written, items
+one that is not), converted with random options in a random dialect. Of every copybook written:
 - cobc refuses it: the check must have said something (else: a miss);
 - the check said something: cobc must refuse it, or refuse a program that
   uses every data-name (plainly when no other entry has it, else with every
@@ -117,6 +118,21 @@ def make_case(rng, index):
         if rng.random() < 0.3:
             options.append("--prefix-after")
     dialect = rng.choice(DIALECTS)
+    # A print form read in retrieval mode 2, from a generator of its own so
+    # that the other cases stay as they were: groups given a type that is
+    # written, items given one that is not, lengths of their own.
+    mode2 = random.Random(rng.random())
+    if mode2.random() < 0.15:
+        form["mode2"] = True
+        for item in form["items"]:
+            if item.get("class") == "group" and mode2.random() < 0.4:
+                item["type"] = mode2.choice([1, 2, 8])
+            elif item.get("class") != "group" and mode2.random() < 0.1:
+                item["type"] = mode2.choice([0, 5, 66])
+            elif item.get("class") != "group" and mode2.random() < 0.2:
+                item["field_len"] = 2 * mode2.randint(2, 10)
+        if mode2.random() < 0.2:
+            options.append("--mode1-only")
     return form, options, dialect, adversarial
 
 
@@ -219,6 +235,18 @@ def compile_ok(args, folder, dialect, long_lines, refs, encoding):
 
 
 ITEM = re.compile(r": item (\d+)")
+# The item type of each class when a form gives none.
+DEFAULT_TYPE = {"numeric": 0x01, "national": 0x03, "group": 0x00}
+
+
+def written_in_mode2(item):
+    """Whether retrieval mode 2 writes the item: by its type, as the record
+    library filters it."""
+    t = item.get("type", DEFAULT_TYPE.get(item.get("class"), 0x02))
+    low = t & 0x0F
+    if t >> 4 == 4:
+        return False
+    return low in (1, 2, 3, 4, 6, 7, 8, 9, 10) or (low == 14 and item.get("type_detail", 0) & 0x0F == 1)
 
 
 def apply(finding, form, options, record_name, rng):
@@ -269,6 +297,21 @@ def apply(finding, form, options, record_name, rng):
             item["occurs"] = item["occurs"] // 2
         else:
             item["length"] = max(1, item.get("length", 1) // 2)
+    elif 'give it a "field_len"' in say and item is not None:
+        item["field_len"] = 2 * max(1, item.get("length", 2) // 2)
+    elif "give it the level of " in say and item is not None:
+        # The entry is placed under the last item before it that was written
+        # at a lower level: a group of the form is passed over as the
+        # instruction says; under another item this one takes its level.
+        number = int(m.group(1)) - 1
+        above = [it for it in form["items"][:number]
+                 if it["level"] < item["level"] and ("--mode1-only" in options or written_in_mode2(it))]
+        if not above:
+            return None
+        if above[-1].get("class") == "group" and "is meant as a group" in say:
+            above[-1]["type"] = 0
+        else:
+            item["level"] = above[-1]["level"]
     elif "repeat it fewer times" in say and item is not None:
         item["occurs"] = max(1, item.get("occurs", 1) // 2)
     elif "shorten it" in say and item is not None:

@@ -128,7 +128,8 @@ TEST(WrittenRecord, Utf8NameContinuedWithItsEighteenthCharacter) {
 TEST(WrittenRecord, ClausesAndPeriodsOnLinesOfTheirOwn) {
     // A record whose period moved to the next line, a group whose OCCURS
     // clause moved, an item whose picture moved, a named group's period on
-    // the next line, and attribute FILLERs.
+    // the next line, attribute FILLERs, and pictures of no symbol (before the
+    // period, and before OCCURS).
     std::vector<Line> lines = {
         Line().at(8, "01").at(12, "SHIPMENT-TRACKING-SCREEN-FOR-INTERNATIONAL-PARCEL-DELIVERIES1"),
         Line().at(12, "."),
@@ -142,6 +143,7 @@ TEST(WrittenRecord, ClausesAndPeriodsOnLinesOfTheirOwn) {
         Line().at(13, "03").at(17, "AMOUNT").at(32, "PIC SV9(3)."),
         Line().at(12, "02").at(16, "EMPTY").at(32, "PIC ."),
         Line().at(12, "02").at(16, "A.B").at(32, "PIC X(0)").at(60, "OCCURS 65535."),
+        Line().at(12, "02").at(16, "NONE").at(32, "PIC").at(60, "OCCURS 4."),
     };
     WrittenRecord r = parse(lines, LineMode::fixed);
     expect_entries(r,
@@ -153,7 +155,8 @@ TEST(WrittenRecord, ClausesAndPeriodsOnLinesOfTheirOwn) {
                     {3, "FILLER", "X(5)", 0, 9, 9},
                     {3, "AMOUNT", "SV9(3)", 0, 10, 10},
                     {2, "EMPTY", "", 0, 11, 11},
-                    {2, "A.B", "X(0)", 65535, 12, 12}},
+                    {2, "A.B", "X(0)", 65535, 12, 12},
+                    {2, "NONE", "", 4, 13, 13}},
                    "shapes");
     EXPECT_TRUE(r.entries[2].is_filler());
     EXPECT_TRUE(r.entries[1].is_group());
