@@ -277,16 +277,16 @@ bool WrittenRecordReader::add_line(std::string_view line) {
     if (line.size() > UINT16_MAX)
         return fail(line_no, "the line is " + std::to_string(line.size()) + " bytes long; a long line has at most " +
                                  std::to_string(UINT16_MAX));
-    if (!is_blank(line.substr(0, std::min(line.size(), indicator_offset)))) return fail(line_no, "text in columns 1-6");
+    if (!is_blank({line.data(), std::min(line.size(), indicator_offset)})) return fail(line_no, "text in columns 1-6");
     std::string_view area;
     if (line.size() > text_offset) {
         std::size_t end = line.size();
         if (mode_ == LineMode::fixed && end > fixed_text_end) {
-            if (!is_blank(line.substr(fixed_text_end))) return fail(line_no, "text in columns 73-80");
+            if (!is_blank({line.data() + fixed_text_end, line.size() - fixed_text_end})) return fail(line_no, "text in columns 73-80");
             end = fixed_text_end;
         }
         // The blanks after the last word carry nothing.
-        area = without_trailing_blanks(line.substr(text_offset, end - text_offset));
+        area = without_trailing_blanks({line.data() + text_offset, end - text_offset});
     }
     const char indicator = line.size() > indicator_offset ? line[indicator_offset] : ' ';
     if (indicator != ' ' && indicator != '-')
@@ -294,7 +294,7 @@ bool WrittenRecordReader::add_line(std::string_view line) {
 
     std::size_t at = 0, end = 0;
     const bool has_text = next_word(area, at, end);
-    const std::string_view first = has_text ? area.substr(at, end - at) : std::string_view();
+    const std::string_view first = has_text ? std::string_view(area.data() + at, end - at) : std::string_view();
     if (indicator == '-') {
         // The first word goes on with the data-name, which must be the
         // last word so far of the entry being read, so its bytes end the
