@@ -14,12 +14,20 @@ namespace travolen {
 // Width of one line slot of the page in the builder's line mode.
 inline int slot_width(const line_builder &b) { return b.long_lines ? long_slot : fixed_slot; }
 
-// Blanks the line slot that begins at slot. The two widths are stores of a
-// size known here, which the compiler writes as a few wide stores; a blank
-// of a size known only at run time is a loop with a slow start.
+// Columns of a long slot that are blanked when a line starts in it. Every
+// text placed at a column of its own (level, picture, OCCURS, period moved
+// to the next line) lies before this; beyond it a line holds only text
+// written on from before it (a data-name, its suffix and period), which
+// leaves no column unwritten up to the line's NUL. So what the slot held
+// before never shows, and 80 bytes are blanked instead of 251.
+constexpr int long_blanked = fixed_slot;
+
+// Blanks the line slot that begins at slot: with stores of a size known
+// here, which the compiler writes as a few wide stores; a blank of a size
+// known only at run time is a loop with a slow start.
 inline void blank_slot(const line_builder &b, char *slot) {
     if (b.long_lines)
-        std::memset(slot, ' ', long_slot);
+        std::memset(slot, ' ', long_blanked);
     else
         std::memset(slot, ' ', fixed_slot);
 }

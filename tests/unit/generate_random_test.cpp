@@ -9,7 +9,9 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "state/work_block.h"
 #include "support/form_fixture.h"
 
 namespace generate_test {
@@ -93,6 +95,38 @@ protected:
         ctl.form_path = path.c_str();
     }
 };
+
+TEST_F(random_forms, lines_never_show_what_the_page_held_before) {
+    // Each form is converted twice, its page filled with a different byte
+    // before every refill: a byte of a line that no writer set would show
+    // the byte of its run.
+    auto converted_on = [this](char filling) {
+        std::vector<std::string> lines;
+        ctl.function = RECCR_OPEN;
+        if (frreccr(&ctl) != 0) return lines;
+        for (int request = 0; request < 2000; ++request) {
+            travolen::reccr_work *work = travolen::work_of(&ctl);
+            if (work->page_pos >= work->page_fill) std::memset(work->page_buffer, filling, sizeof work->page_buffer);
+            std::string line;
+            if (next(&line) != 0 || ctl.detail == RECCR_END_OF_DATA) break;
+            lines.push_back(line);
+        }
+        close();
+        return lines;
+    };
+    for (int form_number = 0; form_number < 1000; ++form_number) {
+        const std::mt19937 start = rng;
+        std::vector<std::string> runs[2];
+        for (int run = 0; run < 2; ++run) {
+            rng = start;
+            std::string prefix, path;
+            script_form();
+            script_options(prefix, path);
+            runs[run] = converted_on(run == 0 ? '#' : '%');
+        }
+        ASSERT_EQ(runs[0], runs[1]) << "form " << form_number << (ctl.long_lines ? " (long lines)" : "");
+    }
+}
 
 TEST_F(random_forms, every_line_stays_within_its_format) {
     const std::set<int16_t> details = {0, -4, -8, -24, -28, -32, -44};
