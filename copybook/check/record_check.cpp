@@ -30,7 +30,7 @@ findings check_record(std::span<const RecordEntry> entries, const dialect &d, st
                            "the data-name is not valid text of the record's encoding (-e); name it otherwise"});
         check_picture(entries[i], i, d, items, out);
     }
-    check_structure(entries, d, items, out);
+    check_structure(entries, d, items, code_set, out);
     // A record no compiler takes: the entry at which the layout passes the
     // limit, at its OCCURS when it repeats.
     if (layout.too_large) {

@@ -20,7 +20,9 @@ std::string level_text(unsigned level) {
 }
 
 // An entry as messages show it: its data-name, or what it is without one.
-std::string shown(const RecordEntry &e) { return e.name().empty() ? std::string("the entry without a data-name") : platform::quoted_one_line(e.name()); }
+std::string shown(const RecordEntry &e, std::uint8_t code_set) {
+    return e.name().empty() ? std::string("the entry without a data-name") : platform::quoted_one_line(e.name(), code_set);
+}
 
 // An entry on the path from the record to the entry being looked at.
 struct open_entry {
@@ -56,7 +58,8 @@ std::size_t folded_hash(std::string_view name) {
 // reported, so that changing it mends both.
 class qualification {
 public:
-    explicit qualification(std::span<const RecordEntry> entries) : entries_(entries), parent_(entries.size(), unset) {}
+    qualification(std::span<const RecordEntry> entries, std::uint8_t code_set)
+        : entries_(entries), code_set_(code_set), parent_(entries.size(), unset) {}
 
     void set_parent(std::size_t entry, std::size_t parent) { parent_[entry] = static_cast<std::uint32_t>(parent); }
 
@@ -141,26 +144,29 @@ private:
         finding f{e, cause_key::name, {}, name_fault::ambiguous};
         std::size_t parent = parent_of(e);
         if (parent != none && parent == parent_of(other)) {
-            f.message = "data-name " + platform::quoted_one_line(entry.name()) + " is given to two children of " +
-                        shown(entries_[parent]) + " " + where + ", which no qualification can tell apart";
+            f.message = "data-name " + platform::quoted_one_line(entry.name(), code_set_) + " is given to two children of " +
+                        shown(entries_[parent], code_set_) + " " + where + ", which no qualification can tell apart";
             return f;
         }
         std::string reference(entry.name());
         for (std::size_t p = named_parent(e); p != none; p = named_parent(p)) (reference += " IN ") += entries_[p].name();
-        f.message = "data-name " + platform::quoted_one_line(entry.name()) + " is also given to another entry " + where + ", which " +
-                    platform::quoted_one_line(reference) + " names too, so no qualification can tell this one apart";
+        f.message = "data-name " + platform::quoted_one_line(entry.name(), code_set_) + " is also given to another entry " +
+                    where + ", which " + platform::quoted_one_line(reference, code_set_) + " names too, so no qualification can tell this one apart";
         return f;
     }
 
     std::span<const RecordEntry> entries_;
+    std::uint8_t code_set_;
     std::vector<std::uint32_t> parent_;  // the entry each is written under; unset for the record
 };
 
 }  // namespace
 
-void check_structure(std::span<const RecordEntry> entries, const dialect &d, item_source items, findings &out) {
+void check_structure(std::span<const RecordEntry> entries, const dialect &d, item_source items, std::uint8_t code_set,
+                     findings &out) {
     std::vector<open_entry> path;
-    qualification names(entries);
+    qualification names(entries, code_set);
+    auto shown = [code_set](const RecordEntry &e) { return copybook::shown(e, code_set); };
     auto close = [&] { path.pop_back(); };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const RecordEntry &e = entries[i];

@@ -5,6 +5,7 @@
 #ifndef TRAVOLEN_COPYBOOK_STRUCTURE_RULES_H
 #define TRAVOLEN_COPYBOOK_STRUCTURE_RULES_H
 
+#include <cstdint>
 #include <span>
 
 #include "copybook/dialect.h"
@@ -14,7 +15,10 @@
 
 namespace travolen::copybook {
 
-void check_structure(std::span<const RecordEntry> entries, const dialect &d, item_source items, findings &out);
+// code_set: the record's (travolen.h's RECCR_ values), in which findings
+// quote its data-names.
+void check_structure(std::span<const RecordEntry> entries, const dialect &d, item_source items, std::uint8_t code_set,
+                     findings &out);
 
 }  // namespace travolen::copybook
 

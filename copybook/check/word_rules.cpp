@@ -103,7 +103,7 @@ void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entr
     std::string_view name = e.name();
     if (e.is_filler()) return;
     // How the findings name it, made only for a name that has a fault.
-    auto shown = [name] { return "data-name " + platform::quoted_one_line(name); };
+    auto shown = [name, code_set] { return "data-name " + platform::quoted_one_line(name, code_set); };
     const bool ascii = is_ascii(name);
     // ASCII of one byte a character (every code set that has national
     // text): the rules below need no walk through its characters.
@@ -138,7 +138,7 @@ void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entr
         at != std::string_view::npos) {
         std::string_view character = name.substr(at, 2);
         add(out, entry, name_fault::unreadable,
-            shown() + " holds " + platform::quoted_one_line(character) + " (" + byte_values(character) +
+            shown() + " holds " + platform::quoted_one_line(character, code_set) + " (" + byte_values(character) +
                 "), whose second byte GnuCOBOL cannot read in Shift_JIS source, so cobc cannot compile it",
             at, character.size());
     }
@@ -146,15 +146,15 @@ void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entr
     if (std::size_t at = first_foreign_character(name, code_set); at != std::string_view::npos) {
         std::size_t bytes = character_bytes(name, at, code_set);
         add(out, entry, name_fault::character,
-            shown() + " holds " + platform::quoted_one_line(name.substr(at, bytes)) +
+            shown() + " holds " + platform::quoted_one_line(name.substr(at, bytes), code_set) +
                 ", which a COBOL word cannot hold (letters, digits and hyphens only)",
             at, bytes);
     } else if (is_joiner(name.front())) {
         add(out, entry, name_fault::edge_hyphen,
-            shown() + " begins with " + platform::quoted_one_line(name.substr(0, 1)) + ", which a COBOL word cannot", 0, 1);
+            shown() + " begins with " + platform::quoted_one_line(name.substr(0, 1), code_set) + ", which a COBOL word cannot", 0, 1);
     } else if (last + 1 == name.size() && is_joiner(name[last])) {
         add(out, entry, name_fault::edge_hyphen,
-            shown() + " ends with " + platform::quoted_one_line(name.substr(last)) + ", which a COBOL word cannot", last, 1);
+            shown() + " ends with " + platform::quoted_one_line(name.substr(last), code_set) + ", which a COBOL word cannot", last, 1);
     } else if (!has_letter_or_hyphen(name)) {
         add(out, entry, name_fault::number, shown() + " has no letter or hyphen, so cobc reads a number there");
     }

@@ -1,5 +1,7 @@
 #include "platform/shown_text.h"
 
+#include "platform/code_set_text.h"
+
 namespace travolen::platform {
 
 namespace {
@@ -60,6 +62,28 @@ std::string quoted_one_line(std::string_view text) {
     shown.reserve(text.size() + 2);
     shown += '"';
     append_all_one_line(shown, text);
+    shown += '"';
+    return shown;
+}
+
+std::string quoted_one_line(std::string_view text, std::uint8_t code_set) {
+    std::string shown;
+    shown.reserve(text.size() + 2);
+    shown += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const std::size_t bytes = byte < 0x80 ? 1 : valid_character_bytes(text, i, code_set);
+        if (bytes == 0) {
+            append_byte_escape(shown, byte);
+            ++i;
+        } else if (bytes == 1) {
+            append_one_line(shown, byte);
+            ++i;
+        } else {
+            shown.append(text, i, bytes);
+            i += bytes;
+        }
+    }
     shown += '"';
     return shown;
 }

@@ -92,37 +92,45 @@ int utf16le_to_utf8_whole(const char *bytes, int count, char *out, int room) {
     return written;
 }
 
+int decode_utf8(const char *text, std::size_t available, char32_t &character) {
+    auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t n;
+    char32_t c;
+    if (lead < 0x80) {
+        character = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        c = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (n > available) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        auto trail = static_cast<unsigned char>(text[k]);
+        if ((trail & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (trail & 0x3F);
+    }
+    // Overlong forms, encoded surrogates and values past U+10FFFF are invalid.
+    if (utf8_size(c) != static_cast<int>(n) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0;
+    character = c;
+    return static_cast<int>(n);
+}
+
 int utf8_to_utf16(const char *text, int length, char16_t *out, int out_units) {
     if (text == nullptr || length <= 0) return 0;
     int written = 0;
     int i = 0;
     while (i < length) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        int n;
         char32_t c;
-        if (lead < 0x80) {
-            n = 1;
-            c = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            n = 2;
-            c = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            n = 3;
-            c = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            n = 4;
-            c = lead & 0x07;
-        } else {
-            return 0;
-        }
-        if (i + n > length) return 0;
-        for (int k = 1; k < n; ++k) {
-            auto trail = static_cast<unsigned char>(text[i + k]);
-            if ((trail & 0xC0) != 0x80) return 0;
-            c = (c << 6) | (trail & 0x3F);
-        }
-        // Overlong forms, encoded surrogates and values past U+10FFFF are invalid.
-        if (utf8_size(c) != n || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0;
+        const int n = decode_utf8(text + i, static_cast<std::size_t>(length - i), c);
+        if (n == 0) return 0;
         int units_needed = c >= 0x10000 ? 2 : 1;
         if (out != nullptr) {
             if (written + units_needed > out_units) return 0;

@@ -318,4 +318,81 @@ TEST(platform_text, escaped_for_messages_and_json) {
     }
 }
 
+// A name quoted in a message is valid text of its code set: each byte that
+// is part of no valid character is written "\xHH", a control character as
+// always; valid characters stay as they are, whatever bytes they hold.
+TEST(platform_text, quoted_names_escape_bytes_of_no_character) {
+    struct row {
+        std::uint8_t code_set;
+        std::string_view text;
+        std::string_view shown;  // without the quotes
+    };
+    constexpr std::uint8_t single_byte = 0;  // a code set without national text
+    const row rows[] = {
+        // Shift_JIS: 00-7F and A1-DF alone, lead 81-9F/E0-FC with trail
+        // 40-7E/80-FC; 80, A0, FD-FF alone are none.
+        {RECCR_SHIFT_JIS, "\x7F", "\\x7F"},
+        {RECCR_SHIFT_JIS, "\x80", "\\x80"},
+        {RECCR_SHIFT_JIS, "\x81\x40", "\x81\x40"},
+        {RECCR_SHIFT_JIS, "\x9F\xFC", "\x9F\xFC"},
+        {RECCR_SHIFT_JIS, "\xA0", "\\xA0"},
+        {RECCR_SHIFT_JIS, "\xA1\xDF", "\xA1\xDF"},
+        {RECCR_SHIFT_JIS, "\xE0\x7E", "\xE0\x7E"},
+        {RECCR_SHIFT_JIS, "\xFC\x80", "\xFC\x80"},
+        {RECCR_SHIFT_JIS, "\xFD\xFE\xFF", "\\xFD\\xFE\\xFF"},
+        {RECCR_SHIFT_JIS, "\x81\x3F", "\\x81?"},
+        {RECCR_SHIFT_JIS, "\x81\x7F", "\\x81\\x7F"},
+        {RECCR_SHIFT_JIS, "\x81\xFD", "\\x81\\xFD"},
+        {RECCR_SHIFT_JIS, "\x81\x81\x40", "\x81\x81@"},
+        {RECCR_SHIFT_JIS, "\x95\x5C\x8E\xA6", "\x95\x5C\x8E\xA6"},
+        {RECCR_SHIFT_JIS, "A\x81", "A\\x81"},
+        {RECCR_SHIFT_JIS, "a\xFF" "b", "a\\xFF" "b"},
+        // EUC-JP: 8E + A1-DF, 8F + two of A1-FE, A1-FE + A1-FE.
+        {RECCR_EUC_JP, "\x7F", "\\x7F"},
+        {RECCR_EUC_JP, "\x8E\xA1\x8E\xDF", "\x8E\xA1\x8E\xDF"},
+        {RECCR_EUC_JP, "\x8E\xA0", "\\x8E\\xA0"},
+        {RECCR_EUC_JP, "\x8E\xE0", "\\x8E\\xE0"},
+        {RECCR_EUC_JP, "\x8F\xA1\xFE", "\x8F\xA1\xFE"},
+        {RECCR_EUC_JP, "\x8F\xA1", "\\x8F\\xA1"},
+        {RECCR_EUC_JP, "\x8F\xA1\xFF", "\\x8F\\xA1\\xFF"},
+        {RECCR_EUC_JP, "\xA1\xA1\xFE\xFE", "\xA1\xA1\xFE\xFE"},
+        {RECCR_EUC_JP, "\xA1\xA0", "\\xA1\\xA0"},
+        {RECCR_EUC_JP, "\xA1" "A", "\\xA1" "A"},
+        {RECCR_EUC_JP, "\x80\xA1", "\\x80\\xA1"},
+        {RECCR_EUC_JP, "\xA0\xA1\xA1", "\\xA0\xA1\xA1"},
+        {RECCR_EUC_JP, "\xFF\xA1", "\\xFF\\xA1"},
+        {RECCR_EUC_JP, "\xB8\xDC\xB5\xD2", "\xB8\xDC\xB5\xD2"},
+        // UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
+        {RECCR_UTF8_BE, "\x7F\x80", "\\x7F\\x80"},
+        {RECCR_UTF8_BE, "\xC2\x80\xDF\xBF", "\xC2\x80\xDF\xBF"},
+        {RECCR_UTF8_BE, "\xC0\x80", "\\xC0\\x80"},
+        {RECCR_UTF8_BE, "\xC1\xBF", "\\xC1\\xBF"},
+        {RECCR_UTF8_BE, "\xE0\x9F\xBF", "\\xE0\\x9F\\xBF"},
+        {RECCR_UTF8_BE, "\xE0\xA0\x80", "\xE0\xA0\x80"},
+        {RECCR_UTF8_BE, "\xED\x9F\xBF", "\xED\x9F\xBF"},
+        {RECCR_UTF8_BE, "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        {RECCR_UTF8_BE, "\xED\xBF\xBF", "\\xED\\xBF\\xBF"},
+        {RECCR_UTF8_BE, "\xEE\x80\x80\xEF\xBF\xBF", "\xEE\x80\x80\xEF\xBF\xBF"},
+        {RECCR_UTF8_BE, "\xF0\x8F\xBF\xBF", "\\xF0\\x8F\\xBF\\xBF"},
+        {RECCR_UTF8_BE, "\xF0\x90\x80\x80", "\xF0\x90\x80\x80"},
+        {RECCR_UTF8_BE, "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+        {RECCR_UTF8_BE, "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+        {RECCR_UTF8_BE, "\xF5\x80\x80\x80", "\\xF5\\x80\\x80\\x80"},
+        {RECCR_UTF8_BE, "\xE3\x81" "A", "\\xE3\\x81" "A"},
+        {RECCR_UTF8_BE, "a\xE3\x81", "a\\xE3\\x81"},
+        {RECCR_UTF8_LE, "\xE5\x8F\x97\n\xFF", "\xE5\x8F\x97\\n\\xFF"},
+        {RECCR_UTF8_LE, "a\xFF" "b", "a\\xFF" "b"},
+        // A code set without national text: every byte is a character.
+        {single_byte, "\x80\xA0\xFF", "\x80\xA0\xFF"},
+        {single_byte, "\x1F\x7F", "\\x1F\\x7F"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "code set " << int(r.code_set) << ", " << hex(r.text));
+        std::string quoted = "\"";
+        quoted += r.shown;
+        quoted += '"';
+        EXPECT_EQ(platform::quoted_one_line(r.text, r.code_set), quoted);
+    }
+}
+
 }  // namespace

@@ -324,6 +324,16 @@ def names(o):
         status, out, err = run([travolen, *options, os.fsdecode(b"\xff.json")], cwd=folder)
         if status != want or b"not valid text of" not in err or (out and options == ["--strict"]):
             faults.append(f"a name of invalid UTF-8, {options}: exit {status}, expected {want}: {err!r}")
+    # The finding quotes such a record name with the invalid byte escaped, so
+    # that the message itself is valid UTF-8 and one line.
+    with open(os.fsencode(folder) + b"/a\xffb.json", "wb") as made:
+        made.write(form)
+    status, out, err = run([travolen, "--strict", os.fsdecode(b"a\xffb.json")], cwd=folder)
+    want = (b'a\\xFFb.json: error: record "a\\xFFb": the data-name is not valid text of the record\'s '
+            b'encoding (-e); ')
+    if status != 1 or not err.startswith(want) or err.count(b"\n") != 1 or b"\xff" in err:
+        faults.append(f"a record name of invalid UTF-8: exit {status}, expected 1 and one line beginning "
+                      f"{want!r}: {err!r}")
     # name | options | what the one line must hold
     refusals = [
         ("prefix with a newline", ["--prefix", "A\nB"], b"control character"),

@@ -56,7 +56,7 @@ struct cause {
 
 cause record_cause(const copybook::RecordEntry &entry, std::string_view base, const report_context &context) {
     cause c;
-    c.subject = "record " + platform::quoted_one_line(entry.name());
+    c.subject = "record " + platform::quoted_one_line(entry.name(), context.code_set);
     std::string_view from_file = context.file_record_name;
     // Named after the file unless the form gives a name (and --form-names or
     // the form's "national_names" asks for it): then the file's name is not in it.
@@ -120,14 +120,14 @@ constexpr std::string_view other_encoding = "-e euc-jp or -e utf-8 writes the re
 // What to change for a fault of the data-name: the part of the name the
 // fault lies in names the key or option to change.
 std::string name_instruction(const copybook::finding &f, std::string_view name, const name_parts &p,
-                             const cause &c, bool &from_option) {
+                             const cause &c, std::uint8_t code_set, bool &from_option) {
     using copybook::name_fault;
     const bool has_prefix = p.prefix_end > p.prefix_begin;
     from_option = true;
     if (f.bytes > 0) {
         std::string_view part = name.substr(f.at, f.bytes);
         if (has_prefix && inside(f.at, p.prefix_begin, p.prefix_end)) {
-            std::string fix = "it comes from --prefix: write --prefix without " + platform::quoted_one_line(part);
+            std::string fix = "it comes from --prefix: write --prefix without " + platform::quoted_one_line(part, code_set);
             if (f.fault == name_fault::unreadable) fix += ", or " + std::string(other_encoding);
             return fix;
         }
@@ -139,7 +139,7 @@ std::string name_instruction(const copybook::finding &f, std::string_view name, 
                    " (or leave out --attribute-names)";
         from_option = false;
         if (f.fault == name_fault::unreadable)
-            return c.name_fix + " to go without " + platform::quoted_one_line(part) + ", or " + std::string(other_encoding);
+            return c.name_fix + " to go without " + platform::quoted_one_line(part, code_set) + ", or " + std::string(other_encoding);
         return c.name_fix;
     }
     if (f.fault == name_fault::too_long) {
@@ -255,7 +255,7 @@ std::vector<std::string> diagnostic_lines(const copybook::findings &found, const
         std::string instruction;
         if (f.key == copybook::cause_key::name && !c.name_fix.empty()) {
             bool from_option = false;
-            instruction = "; " + name_instruction(f, entry.name(), parts, c, from_option);
+            instruction = "; " + name_instruction(f, entry.name(), parts, c, context.code_set, from_option);
             // An option is the cause: no key of the form is.
             if (from_option) c.at = {};
             else instruction += c.name_note;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/code_set_text.h"
 #include "platform/win32/wide_path.h"
 
 namespace travolen::cli {
@@ -159,12 +160,9 @@ std::optional<std::string> ansi_path(const std::string &path) {
 
 bool arguments_in_ansi_code_page() { return false; }
 
+// Messages are shown in UTF-8 here.
 std::size_t shown_character_bytes(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? (lead <= 0xEF ? 3 : 0) : lead >= 0xC2 ? 2 : 0;
-    if (n == 0 || n > text.size() - i) return 0;
-    char16_t units[2];
-    return platform::utf8_to_utf16(text.data() + i, static_cast<int>(n), units, 2) > 0 ? n : 0;
+    return platform::valid_character_bytes(text, i, RECCR_UTF8_LE);
 }
 
 void set_binary_stdin() { _setmode(_fileno(stdin), _O_BINARY); }

@@ -6,7 +6,9 @@
 #ifndef TRAVOLEN_PLATFORM_CODE_SET_TEXT_H
 #define TRAVOLEN_PLATFORM_CODE_SET_TEXT_H
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "travolen.h"
 
@@ -41,6 +43,19 @@ inline int character_bytes(unsigned char lead, std::uint8_t code_set) {
         return 2;
     }
 }
+
+// Bytes of the valid character of the code set that begins at text[at]
+// (at < text.size()), or 0 when none begins there: a byte that begins no
+// character, a lead byte whose following bytes are not its character's, a
+// character cut short by the end of the text. The character's length is
+// character_bytes' above; what is valid besides:
+// - Shift_JIS: alone, 00-7F and A1-DF; a lead byte followed by 40-7E or
+//   80-FC (80, A0 and FD-FF begin nothing);
+// - EUC-JP: 8E followed by A1-DF, 8F by two of A1-FE, A1-FE by A1-FE (other
+//   bytes from 80 begin nothing);
+// - UTF-8: the shortest form of U+0000 to U+10FFFF, surrogates excluded;
+// - a code set without national text: every byte alone.
+std::size_t valid_character_bytes(std::string_view text, std::size_t at, std::uint8_t code_set);
 
 }  // namespace travolen::platform
 

@@ -30,6 +30,11 @@ int utf16_to_utf8(const char16_t *units, int count, char *out, int out_size);
 int utf16le_to_utf8_whole(const char *bytes, int count, char *out, int room);
 // UTF-8 to UTF-16; invalid UTF-8 gives 0.
 int utf8_to_utf16(const char *text, int length, char16_t *out, int out_units);
+// The UTF-8 character that begins text (of `available` bytes, at least 1):
+// its bytes, with its code point in `character`; 0 when the bytes are no
+// valid UTF-8 there (a byte no character begins with, an overlong form, an
+// encoded surrogate, a value past U+10FFFF, a sequence cut short).
+int decode_utf8(const char *text, std::size_t available, char32_t &character);
 // UTF-16 to code page 932 (Shift_JIS with the Microsoft mapping). A
 // character that code page 932 lacks gives 0.
 int utf16_to_cp932(const char16_t *units, int count, char *out, int out_size);

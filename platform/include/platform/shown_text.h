@@ -7,6 +7,7 @@
 #ifndef TRAVOLEN_PLATFORM_SHOWN_TEXT_H
 #define TRAVOLEN_PLATFORM_SHOWN_TEXT_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ void append_byte_escape(std::string &out, unsigned char byte);
 
 // The text as a message quotes a name: in double quotes, shown on one line.
 std::string quoted_one_line(std::string_view text);
+// A name written in a code set (travolen.h's RECCR_ values) as a message
+// quotes it: as above, and each byte that is part of no valid character of
+// the code set (platform/code_set_text.h) as "\xHH", so that the message is
+// valid text of the code set whatever the name holds.
+std::string quoted_one_line(std::string_view text, std::uint8_t code_set);
 
 // The text as a JSON string, quotes included: '"' and '\' escaped, "\n" and
 // "\t", every other control character (and 7F) as "\u00HH". Other bytes
