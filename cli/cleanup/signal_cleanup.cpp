@@ -89,6 +89,9 @@ void WatchedPath::forget() {
 }
 
 MakingWatched::MakingWatched() {
+    // A signal on this thread waits for the end of the making, so that a
+    // file whose path is had only once it is made is watched first.
+    hold_ending_signals(true);
     making_here = true;
     making.fetch_add(1);
     if (ending.load()) {
@@ -100,6 +103,7 @@ MakingWatched::MakingWatched() {
 MakingWatched::~MakingWatched() {
     making.fetch_sub(1);
     making_here = false;
+    hold_ending_signals(false);
 }
 
 }  // namespace travolen::cli

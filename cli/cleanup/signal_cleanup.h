@@ -13,8 +13,15 @@
 // no moment at which a signal finds a file it does not know of; removing a
 // path that was never made does no harm. The handler waits for files being
 // made on other threads at that moment, and none is begun after it, so that
-// none is made after it has removed them. Any number of paths can be watched
-// at once.
+// none is made after it has removed them; on the thread that makes one, a
+// signal waits for the end of the making. So a file whose path is known only
+// once the system has made it (where a link leads) is watched within its
+// making:
+//
+//     { MakingWatched making;
+//       ... open (the system makes the file), learn its path, watch.watch(path) }
+//
+// Any number of paths can be watched at once.
 #ifndef TRAVOLEN_CLI_CLEANUP_SIGNAL_CLEANUP_H
 #define TRAVOLEN_CLI_CLEANUP_SIGNAL_CLEANUP_H
 

@@ -95,8 +95,8 @@ std::string record_output::open(const std::string &path, bool follow) {
         // written to, never replaced; so is a link to a file that does not
         // exist yet, which the system then makes as it would for any program.
         // Not followed, whatever stands there is replaced.
-        direct = follow && (kind == FileKind::other ||
-                            (kind == FileKind::none_or_unknown && file_kind(path, false) == FileKind::link));
+        creates_ = follow && kind == FileKind::none_or_unknown && file_kind(path, false) == FileKind::link;
+        direct = creates_ || (follow && kind == FileKind::other);
     }
     if (direct) {
         // The record waits in an unnamed temporary file; without one, in memory.
@@ -191,8 +191,10 @@ std::string record_output::finish() {
         return {};
     }
 
-    // Written directly: standard output, a FIFO or a device.
-    std::FILE *out = path_.empty() ? stdout : open_for_writing(path_);
+    // Written directly: standard output, a FIFO, a device, or the file the
+    // system makes where a link leads, which is removed unless the record in
+    // it is whole.
+    std::FILE *out = path_.empty() ? stdout : creates_ ? create_where_link_leads() : open_for_writing(path_);
     if (out == nullptr) return failure("cannot write");
     bool written = in_memory_ ? (memory_.empty() || std::fwrite(memory_.data(), 1, memory_.size(), out) == memory_.size())
                               : copy_stream(stage_, out);
@@ -201,10 +203,43 @@ std::string record_output::finish() {
     if (out != stdout) written = std::fclose(out) == 0 && written;
     discard();
     if (!written) {
+        if (!created_.empty()) remove_file(created_);
+        forget_created();
         errno = error;
         return failure("cannot write");
     }
+    forget_created();
     return {};
+}
+
+std::FILE *record_output::create_where_link_leads() {
+    // The system follows the link and makes the file; its path is had only
+    // then, so it is watched within the making: a signal meanwhile waits.
+    MakingWatched making;
+    std::FILE *out = open_for_writing(path_);
+    if (out == nullptr) return nullptr;
+    std::optional<std::string> made;
+    try {
+        made = opened_file_path(path_);
+        if (made) created_watch_.watch(*made);
+    } catch (...) {
+        if (made) remove_file(*made);
+        std::fclose(out);
+        throw;
+    }
+    if (!made) {
+        const int error = errno;
+        std::fclose(out);
+        errno = error;
+        return nullptr;
+    }
+    created_ = std::move(*made);
+    return out;
+}
+
+void record_output::forget_created() {
+    created_watch_.forget();
+    created_.clear();
 }
 
 std::string record_output::put_in_place() {

@@ -24,7 +24,9 @@
 // a symbolic link as for any program of the user, and the file it leads to
 // is replaced; standard output, a FIFO, a device, or a link to a file that
 // does not exist yet, is written to directly, from a temporary file of its
-// own, once the record is whole. Without (--output-dir), whatever stands at
+// own, once the record is whole. The file the system makes where such a link
+// leads is removed again when the record cannot be written whole, or when a
+// signal comes before it is. Without (--output-dir), whatever stands at
 // the path - a link, a FIFO, a device - is replaced by the new file, never
 // written through. A signal that ends the program (SIGINT, SIGTERM, SIGHUP)
 // removes the temporary file first.
@@ -89,6 +91,11 @@ public:
 
 private:
     void discard();
+    // Opens path_ where it leads to a file that does not exist yet: the
+    // system makes it, and it is watched for removal at once. Null, with
+    // errno set, when it cannot be made or its path cannot be told.
+    std::FILE *create_where_link_leads();
+    void forget_created();
     bool by_file_system() const { return share_sync_ && syncs_file_system; }
     std::string failure(const char *what) const;
 
@@ -96,6 +103,9 @@ private:
     std::string target_;     // the file to replace (links followed); "" write directly
     std::string temp_;       // the temporary file beside the target; "" none
     WatchedPath temp_watch_;  // temp_, for the signal handler
+    bool creates_ = false;   // written directly, to a file the system makes where a link leads
+    std::string created_;    // that file, once made and until the record in it is whole
+    WatchedPath created_watch_;  // created_, for the signal handler
     std::FILE *stage_ = nullptr;
     std::string memory_;     // the record, where no temporary file can be had
     bool in_memory_ = false;

@@ -168,6 +168,11 @@ void remove_kept(const KeptPath &kept);
 // Has `handler` called on each signal that ends the program (one at a time),
 // unless the program was started with that signal ignored.
 void on_ending_signals(void (*handler)(int));
+// Holds back (hold true) or lets through again (false) the signals that end
+// the program on the calling thread: one that comes while they are held
+// waits, and is handled when they are let through or on another thread.
+// Nothing where those signals are handled on a thread of their own.
+void hold_ending_signals(bool hold);
 // Waits a millisecond; safe in a signal handler.
 void sleep_a_moment();
 // Ends the program by the signal, as it would have ended without a handler.

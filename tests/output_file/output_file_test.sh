@@ -52,6 +52,31 @@ ln -s real/later.cpy "$scratch/dangling.cpy"
 [ -L "$scratch/dangling.cpy" ] || fail "dangling symlink: the link was replaced by a file"
 cmp -s "$scratch/real/later.cpy" "$expected" || fail "dangling symlink: the target does not hold the record"
 
+# The file made where such a link leads is removed again when the record
+# cannot be written into it whole, or when a signal comes while it is
+# written: strace makes each write to that file fail, or delivers SIGTERM at
+# it.
+if strace -o /dev/null true 2>/dev/null; then
+  for fault in error=ENOSPC signal=TERM; do
+    fresh
+    mkdir -p "$scratch/real"
+    ln -s real/later.cpy "$scratch/dangling.cpy"
+    made=$(cd "$scratch/real" && pwd -P)/later.cpy
+    strace -f -qq -o /dev/null -P "$made" -e trace=write -e inject=write:$fault \
+      "$travolen" -o "$scratch/dangling.cpy" "$form" 2>"$scratch/stderr"
+    status=$?
+    case $fault in error=*) want=1 ;; signal=*) want=143 ;; esac
+    [ "$status" = "$want" ] || fail "dangling symlink, $fault: exit status $status, expected $want"
+    [ ! -e "$made" ] || fail "dangling symlink, $fault: $(wc -c <"$made") bytes left where the link leads"
+    [ -L "$scratch/dangling.cpy" ] || fail "dangling symlink, $fault: the link was removed"
+    if [ "$fault" = error=ENOSPC ] && ! grep -q "^travolen: cannot write .*dangling.cpy: No space left on device$" "$scratch/stderr"; then
+      fail "dangling symlink, $fault: the failure is not told: $(cat "$scratch/stderr")"
+    fi
+  done
+else
+  echo "strace cannot trace here: a failure while writing where a link leads is not tried"
+fi
+
 # A FIFO is written to, not replaced.
 fresh
 mkfifo "$scratch/pipe"

@@ -237,7 +237,10 @@ def signals(o):
          renamed),
         ("-o", ["-o", out / "r.cpy", form], None, out / "r.cpy", record),
         ("-j 64 batch", ["-j", "64", "--output-dir", out, *batch_forms], None, None, None),
+        # The file is made where the link leads: it is there whole or not at all.
+        ("-o through a link to no file", ["-o", out / "link.cpy", form], None, out / "made.cpy", record),
     ]
+    through_link = "-o through a link to no file"
 
     def default_signals():
         for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
@@ -250,6 +253,8 @@ def signals(o):
         # How long one run takes, so that the signals fall all over it.
         fresh_folder(tmp)
         fresh_folder(out)
+        if name == through_link:
+            (out / "link.cpy").symlink_to("made.cpy")
         began = time.monotonic()
         run([travolen, *arguments], cwd=examples, stdin=stdin, env={"TMPDIR": str(tmp)})
         span = max(time.monotonic() - began, 0.005)
@@ -258,7 +263,9 @@ def signals(o):
         while time.monotonic() < deadline:
             fresh_folder(tmp)
             fresh_folder(out)
-            if output is not None:
+            if name == through_link:
+                (out / "link.cpy").symlink_to("made.cpy")
+            elif output is not None:
                 output.write_bytes(b"old\n")
             sig = ending[runs % 3]
             with open(stdin if stdin else os.devnull, "rb") as given:
@@ -278,7 +285,10 @@ def signals(o):
             strays = sorted(p.name for p in out.iterdir() if ".tmp-" in p.name)
             if strays:
                 faults.append(f"{where}: temporary files left: {strays}")
-            if output is not None and output.read_bytes() not in (b"old\n", whole):
+            if name == through_link:
+                if output.exists() and output.read_bytes() != whole:
+                    faults.append(f"{where}: {output.name} holds {output.stat().st_size} bytes, not the whole record")
+            elif output is not None and output.read_bytes() not in (b"old\n", whole):
                 faults.append(f"{where}: {output.name} is neither the old file nor the whole record")
             if len(faults) > 5:
                 break

@@ -140,6 +140,10 @@ std::string replace_file(const std::string &from, const std::string &to, const s
 void remove_file(const std::string &path) { ::unlink(path.c_str()); }
 int process_id() { return static_cast<int>(::getpid()); }
 
+namespace {
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+}  // namespace
+
 KeptPath keep_path(const std::string &path, bool folder, bool) {
     KeptPath kept;
     kept.folder = folder;
@@ -157,17 +161,23 @@ void remove_kept(const KeptPath &kept) {
 }
 
 void on_ending_signals(void (*handler)(int)) {
-    static const int signals[] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    for (int s : signals) sigaddset(&action.sa_mask, s);
-    for (int s : signals) {
+    for (int s : ending_signals) sigaddset(&action.sa_mask, s);
+    for (int s : ending_signals) {
         struct sigaction old {};
         // A signal that the program was started to ignore stays ignored.
         if (::sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         ::sigaction(s, &action, nullptr);
     }
+}
+
+void hold_ending_signals(bool hold) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int s : ending_signals) sigaddset(&ending, s);
+    ::pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &ending, nullptr);
 }
 
 void sleep_a_moment() {

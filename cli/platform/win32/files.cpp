@@ -92,6 +92,10 @@ void remove_kept(const KeptPath &kept) {
         _wunlink(path);
 }
 
+// A console's Ctrl+C comes on a thread of its own, which waits for the files
+// being made.
+void hold_ending_signals(bool) {}
+
 void on_ending_signals(void (*handler)(int)) {
     for (int s : {SIGINT, SIGTERM}) {
         // A signal that the program was started to ignore stays ignored.
