@@ -93,6 +93,9 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
     }
 
     if (read_back) result.written = reader.finish();
+    // Laid out once for the check and the listing, both of which need it.
+    copybook::RecordLayout layout;
+    if (read_back && result.written.ok()) layout = copybook::lay_out_record(result.written.entries);
     // The form is closed before the check, so that the services' copy of it
     // is gone while the check runs; a failure to close is told after the
     // findings, as if it came last.
@@ -117,8 +120,9 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
         request.attribute_names = o.attribute_names;
         request.type8_alphanumeric = o.type8_alphanumeric;
         request.strict = o.strict;
-        warnings += check::check_written_record(result.written, sources, request, result.messages);
+        warnings += check::check_written_record(result.written, layout, sources, request, result.messages);
     }
+    if (o.listing != Listing::copybook) result.layout = std::move(layout);
 
     if (!closed) {
         result.messages += failure_line(shown, close_detail, named) + "\n";

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "copybook/record_layout.h"
 #include "copybook/written_record.h"
 #include "forms/named_form.h"
 #include "options/options.h"
@@ -19,6 +20,7 @@ struct FormResult {
     bool converted = false;  // the whole record was generated
     kept_record record;      // its lines
     copybook::WrittenRecord written;   // the record read back into its entries, for the check or the layout
+    copybook::RecordLayout layout;     // the entries' layout when one is listed (and they were read back)
     std::string messages;    // lines for standard error, each ended by a newline
 };
 

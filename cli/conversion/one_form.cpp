@@ -111,7 +111,7 @@ Outcome convert_one(const Run &run, const std::string &form) {
 
     if (o.listing != Listing::copybook) {
         std::string problem;
-        if (!copybook::list_layout(result.written,
+        if (!copybook::list_layout(result.written, result.layout,
                                    o.listing == Listing::layout_json ? copybook::LayoutFormat::json
                                                                      : copybook::LayoutFormat::text,
                                    o.code_set, encoding_name(o.code_set), utf8_text(form), out.printed, problem)) {

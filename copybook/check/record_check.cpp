@@ -14,9 +14,13 @@ namespace travolen::copybook {
 
 findings check_record(std::span<const RecordEntry> entries, const dialect &d, std::uint8_t code_set,
                       item_source items) {
-    findings out;
     // Laid out once: the size of a record and a data-name rule need it.
-    const RecordLayout layout = lay_out_record(entries);
+    return check_record(entries, lay_out_record(entries), d, code_set, items);
+}
+
+findings check_record(std::span<const RecordEntry> entries, const RecordLayout &layout, const dialect &d,
+                      std::uint8_t code_set, item_source items) {
+    findings out;
     std::string utf8;  // one text reused for every name: no allocation per entry
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::uint64_t bytes = layout.ok() ? layout.fields[i].length : 0;

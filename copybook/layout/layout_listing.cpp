@@ -191,12 +191,17 @@ std::string layout_failure_json(std::string_view form, std::string_view error) {
 
 bool list_layout(const WrittenRecord &record, LayoutFormat format, std::uint8_t code_set, std::string_view encoding,
                  std::string_view form, std::string &out, std::string &problem) {
+    const RecordLayout layout = record.ok() ? lay_out_record(record.entries) : RecordLayout{};
+    return list_layout(record, layout, format, code_set, encoding, form, out, problem);
+}
+
+bool list_layout(const WrittenRecord &record, const RecordLayout &layout, LayoutFormat format, std::uint8_t code_set,
+                 std::string_view encoding, std::string_view form, std::string &out, std::string &problem) {
     if (!record.ok()) {
         problem = "the record cannot be read back at its line " + std::to_string(record.error_line) + ": " +
                   record.error;
         return false;
     }
-    RecordLayout layout = lay_out_record(record.entries);
     if (!layout.ok()) {
         problem = "the record cannot be laid out at its line " + std::to_string(layout.error_line) + ": " +
                   layout.error;

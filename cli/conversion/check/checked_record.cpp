@@ -7,7 +7,8 @@
 
 namespace travolen::cli::check {
 
-std::size_t check_written_record(const copybook::WrittenRecord &record, const entry_sources &sources,
+std::size_t check_written_record(const copybook::WrittenRecord &record, const copybook::RecordLayout &layout,
+                                 const entry_sources &sources,
                                  const check_request &request, std::string &messages) {
     std::string_view severity = request.strict ? "error" : "warning";
     if (!record.ok()) {
@@ -24,7 +25,7 @@ std::size_t check_written_record(const copybook::WrittenRecord &record, const en
     const copybook::item_source items =
         form->retrieval_mode == 2 ? copybook::item_source::type_and_field_len : copybook::item_source::class_and_length;
     copybook::findings found =
-        copybook::check_record(record.entries, *request.dialect_rules, request.code_set, items);
+        copybook::check_record(record.entries, layout, *request.dialect_rules, request.code_set, items);
     report_context context;
     context.form_file = request.form_file;
     context.form_names = request.form_names;

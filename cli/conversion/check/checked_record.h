@@ -10,6 +10,7 @@
 
 #include "copybook/dialect.h"
 #include "conversion/check/entry_sources.h"
+#include "copybook/record_layout.h"
 #include "copybook/written_record.h"
 #include "travolen.h"
 
@@ -32,9 +33,11 @@ struct check_request {
 };
 
 // Checks the record as read back from its lines (a record whose lines could
-// not be read is one finding) and appends one line per finding, ended by a
-// newline, to messages. Returns the number of findings.
-std::size_t check_written_record(const copybook::WrittenRecord &record, const entry_sources &sources,
+// not be read is one finding), with its layout (lay_out_record of its
+// entries, when they were read), and appends one line per finding, ended by
+// a newline, to messages. Returns the number of findings.
+std::size_t check_written_record(const copybook::WrittenRecord &record, const copybook::RecordLayout &layout,
+                                 const entry_sources &sources,
                                  const check_request &request, std::string &messages);
 
 }  // namespace travolen::cli::check

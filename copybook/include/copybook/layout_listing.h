@@ -41,6 +41,11 @@ enum class LayoutFormat { text, json };
 bool list_layout(const WrittenRecord &record, LayoutFormat format, std::uint8_t code_set, std::string_view encoding,
                  std::string_view form, std::string &out, std::string &problem);
 
+// The same with the layout of record.entries made already (lay_out_record),
+// for a caller that checks the record too: the entries are laid out once.
+bool list_layout(const WrittenRecord &record, const RecordLayout &layout, LayoutFormat format, std::uint8_t code_set,
+                 std::string_view encoding, std::string_view form, std::string &out, std::string &problem);
+
 }  // namespace travolen::copybook
 
 #endif

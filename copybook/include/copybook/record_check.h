@@ -8,6 +8,7 @@
 
 #include "copybook/dialect.h"
 #include "copybook/finding.h"
+#include "copybook/record_layout.h"
 #include "copybook/written_record.h"
 
 namespace travolen::copybook {
@@ -22,6 +23,11 @@ enum class item_source { class_and_length, type_and_field_len };
 // RECCR_UTF8_BE and RECCR_UTF8_LE UTF-8).
 findings check_record(std::span<const RecordEntry> entries, const dialect &d, std::uint8_t code_set,
                       item_source items = item_source::class_and_length);
+
+// The same with the entries' layout made already (lay_out_record(entries)),
+// for a caller that lists it too: the entries are laid out once.
+findings check_record(std::span<const RecordEntry> entries, const RecordLayout &layout, const dialect &d,
+                      std::uint8_t code_set, item_source items = item_source::class_and_length);
 
 }  // namespace travolen::copybook
 
