@@ -212,11 +212,20 @@ constexpr std::uint32_t type_given = 1u << item_key_index("type");
 constexpr std::uint32_t decimals_given = 1u << item_key_index("decimals");
 static_assert(std::size(item_keys) <= 32 && std::size(form_keys) <= 32, "a bit for each key");
 
+// Whether a key or word of the file is the name given. Its length and first
+// byte are compared before the rest, so that the text is compared whole
+// with one name of a list at most (every key and value of every item is
+// looked up so).
+inline bool names(std::string_view text, std::string_view name) {
+    return text.size() == name.size() && !text.empty() && text[0] == name[0] &&
+           std::memcmp(text.data(), name.data(), text.size()) == 0;
+}
+
 // The rule of a key, or none.
 template <typename Rule, std::size_t count>
 std::optional<std::size_t> rule_of(const Rule (&rules)[count], std::string_view key) {
     for (std::size_t i = 0; i < count; ++i) {
-        if (rules[i].key == key) return i;
+        if (names(key, rules[i].key)) return i;
     }
     return std::nullopt;
 }
@@ -666,7 +675,7 @@ private:
         case value_kind::word:
             if (v.kind != json_kind::string) return false;
             for (std::size_t i = 0; i < check.words.size(); ++i) {
-                if (v.text == check.words[i]) {
+                if (names(v.text, check.words[i])) {
                     read = static_cast<std::int64_t>(i);
                     return true;
                 }
