@@ -39,12 +39,19 @@ int convert(const Options &o, bool locale_set) {
 }
 
 int run(int argc, char **argv) {
-    // No memory for the locale is no reason to go on in another one; an
+    // The command takes two things from the locale: its character set
+    // (LC_CTYPE), in which arguments and national text are read, and the
+    // system's messages (LC_MESSAGES) in failures. No other category plays a
+    // part, and each would cost every run its own file reads to set up. No
+    // memory for the locale is no reason to go on in another one; an
     // unknown locale is (the C locale stays, and a national prefix cannot
     // be read).
     errno = 0;
-    const bool locale_set = std::setlocale(LC_ALL, "") != nullptr;
+    const bool locale_set = std::setlocale(LC_CTYPE, "") != nullptr;
     if (!locale_set && errno == ENOMEM) throw std::bad_alloc();
+#ifdef LC_MESSAGES
+    if (locale_set) std::setlocale(LC_MESSAGES, "");
+#endif
     set_binary_stdout();
 
     Arguments arguments = command_arguments(argc, argv);
