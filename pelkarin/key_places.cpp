@@ -1,9 +1,6 @@
 #include "key_places.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
 namespace pelkarin {
 
@@ -17,21 +14,10 @@ thread_local pelkarin_item_places last_item{};
 
 namespace {
 
+using namespace place_detail;
+
 constexpr std::size_t after_byte_order_mark(std::string_view text) {
     return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-}
-
-std::uint64_t word_at(const char *at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
-// The continuation bytes (10xxxxxx) among a word's eight: a byte's top bit
-// set and the next one clear.
-std::size_t continuation_bytes(std::uint64_t word) {
-    std::uint64_t marks = word & ~(word << 1) & 0x8080808080808080u;
-    return static_cast<std::size_t>(((marks >> 7) * 0x0101010101010101u) >> 56);
 }
 
 // The characters in [at, end), which lie in text. Eight bytes at a time; the
@@ -44,11 +30,7 @@ std::size_t characters_in(std::string_view text, const char *at, const char *end
     if (at == end) return count - continuations;
     const auto rest = static_cast<unsigned>(end - at);
     if (text.data() + text.size() - at >= 8) {
-        // The bytes from at come first in memory: the low ones of a
-        // little-endian word, the high ones of a big-endian one.
-        const std::uint64_t kept = std::endian::native == std::endian::little ? ~std::uint64_t{0} >> (64 - 8 * rest)
-                                                                               : ~std::uint64_t{0} << (64 - 8 * rest);
-        continuations += continuation_bytes(word_at(at) & kept);
+        continuations += continuation_bytes(first_bytes(word_at(at), rest));
     } else {
         for (; at < end; ++at) continuations += (static_cast<unsigned char>(*at) & 0xC0) == 0x80;
     }
@@ -76,7 +58,7 @@ pelkarin_place place_in(std::string_view text, std::size_t offset) {
 place_cursor::place_cursor(std::string_view text)
     : text_(text), offset_(after_byte_order_mark(text)), line_break_(line_break_from(text, offset_)) {}
 
-pelkarin_place place_cursor::place_of(std::size_t offset) {
+pelkarin_place place_cursor::place_further(std::size_t offset) {
     offset = std::min(offset, text_.size());
     if (offset < offset_) return place_in(text_, offset);  // never when offsets go forward
     while (line_break_ < offset) {

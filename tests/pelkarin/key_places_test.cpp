@@ -112,6 +112,10 @@ TEST(KeyPlaces, EachThreadKeepsItsOwn) {
 TEST(KeyPlaces, LineAndColumnOfOffsets) {
     const std::string_view line = "{\"name\": \"\xE9\xA1\xA7\xE5\xAE\xA2\", \"level\": 1}";
     const std::string_view lines = "a\n\n\xE9\xA1\xA7\xE5\xAE\xA2\nb";
+    const std::string past_near = std::string(31, 'a') + "\xE9\xA1\xA7" + std::string(40, 'b');
+    // 顧客番号 is twelve bytes: eight of them count no column.
+    const std::string_view long_line = "{\"name\": \"\xE9\xA1\xA7\xE5\xAE\xA2\xE7\x95\xAA\xE5\x8F\xB7\", \"id\": \"AB\", "
+                                       "\"level\": 1, \"class\": \"numeric\", \"length\": 7}";
     struct offset_case {
         std::string_view text;
         std::size_t offset;
@@ -134,6 +138,21 @@ TEST(KeyPlaces, LineAndColumnOfOffsets) {
         {"\xEF\xBB\xBF{\"a\"", 4, 1, 2},
         {"\xEF\xBB\xBF{\"a\"", 1, 1, 1},
         {"x\xE9\xA1\xA7", 4, 1, 3},  // fewer than eight bytes to the end
+        {long_line, 0, 1, 1},
+        {long_line, 1, 1, 2},
+        {long_line, 9, 1, 10},   // eight bytes on
+        {long_line, 25, 1, 18},  // "id", sixteen bytes past the name's
+        {long_line, 31, 1, 24},
+        {long_line, 37, 1, 30},
+        {long_line, 41, 1, 34},
+        {long_line, 46, 1, 39},
+        {long_line, 49, 1, 42},
+        {long_line, 58, 1, 51},
+        {long_line, 69, 1, 62},  // fewer bytes to the end than a near key spans
+        {long_line, 79, 1, 72},
+        {long_line, 81, 1, 74},
+        {past_near, 32, 1, 33},  // 顧 begins thirty-one bytes on: counted in the fourth word
+        {past_near, 34, 1, 33},  // and past it, thirty-four bytes on
     };
     for (const offset_case &c : cases) {
         pelkarin_place at = pelkarin::place_in(c.text, c.offset);
@@ -152,6 +171,18 @@ TEST(KeyPlaces, LineAndColumnOfOffsets) {
         if (c.text != lines) continue;
         pelkarin_place at = over_lines.place_of(c.offset);
         EXPECT_TRUE(at.line == c.line && at.column == c.column) << "counted on to " << c.offset;
+    }
+    pelkarin::place_cursor after_long_line(long_line);
+    for (const offset_case &c : cases) {
+        if (c.text != long_line) continue;
+        pelkarin_place at = after_long_line.place_of(c.offset);
+        EXPECT_TRUE(at.line == c.line && at.column == c.column) << "counted on to " << c.offset;
+    }
+    // Thirty-two bytes on and thirty-three.
+    for (std::size_t to : {41u, 42u}) {
+        pelkarin::place_cursor cursor_to(long_line);
+        cursor_to.place_of(9);
+        EXPECT_EQ(cursor_to.place_of(to).column, static_cast<int>(to) - 8 + 1) << "from 9 to " << to;
     }
     EXPECT_EQ(pelkarin::utf8_characters("\xE9\xA1\xA7\xE5\xAE\xA2" "abcdefgh" "\xE9\xA1\xA7"), 11u);
 }
