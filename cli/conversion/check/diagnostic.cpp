@@ -198,7 +198,10 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
                             (e.is_group() ? std::string("a group") : "an item written PIC " + std::string(e.picture())) +
                             ", which holds no number; remove it");
         }
-        if (given(item.length) && e.is_group() && !given(item.field_len)) {
+        // Retrieval mode 1 writes a group's length from its items, whatever
+        // "field_len" says (that key is read in mode 2 only). Mode 2 writes
+        // no groups: "field_len", or "length" in its place, writes the item.
+        if (given(item.length) && e.is_group() && context.items == copybook::item_source::class_and_length) {
             lines.push_back(place_prefix(context.form_file, item.length) + std::string(severity) + ": " + item_subject(item) +
                             ": \"length\" has no effect on a group, whose length is that of its items; remove it");
         }
