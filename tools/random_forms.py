@@ -9,6 +9,11 @@ several depths, 0, 3 or 5 attribute bytes, and single-byte or Japanese names.
 writes DIR/PREFIX-0001.json ... Each item's id is unique in its form and is no
 COBOL reserved word (letters and two digits); each name is unique too, so that
 every data-name of a record can be referred to by name.
+
+With --mode2 the forms are print forms read in retrieval mode 2: each item
+has a position, an item type (every low nibble, category 4, and type 14 with
+and without its detail), and often a field_len of its own; leading items may
+lie before first_position.
 """
 import argparse
 import json
@@ -105,6 +110,72 @@ def make_large_form(rng, items):
     return {"record": "BENCH-FORM", "attributes": 3, "items": make_items(rng, names, items, 1, 5, True)}
 
 
+# Item types of retrieval mode 2, in decimal: written as PIC 9 (low nibble 1
+# or 8), PIC N (3), PIC X (2, 4, 6, 7, 9, 10), 14 (PIC X only with a
+# type_detail of low nibble 1); not written: low nibble 0, 5, 11 to 13, 15,
+# and category 4 (0x40 to 0x4F), whatever the low nibble.
+WRITTEN_TYPES = [1, 8, 17, 24, 3, 19, 2, 4, 6, 7, 9, 10, 34, 14]
+PASSED_TYPES = [0, 5, 11, 12, 13, 15, 64, 65, 66, 67, 72, 78]
+
+
+def number_type(item_type):
+    return item_type & 0x0F in (1, 8) and item_type >> 4 != 4
+
+
+def national_type(item_type):
+    return item_type & 0x0F == 3 and item_type >> 4 != 4
+
+
+def make_mode2_form(rng, index, min_items, max_items, national):
+    """A print form read in retrieval mode 2. Mostly flat, as print forms
+    are; a group now and then (mode 2 writes no group: one with a type that
+    is written gets a picture, one that is passed over leaves its items to
+    the level of the items before). Draws only from `rng`, after the items
+    of make_items."""
+    names = Names(rng, national)
+    count = rng.randint(min_items, max_items)
+    items = make_items(rng, names, count, 1, rng.choice([1, 1, 1, 2]), national)
+    position = 1
+    for item in items:
+        position += rng.choice([0, 1, 1, 2])
+        item["position"] = position
+        group = item["class"] == "group"
+        if group:
+            if rng.random() < 0.3:
+                item["type"] = rng.choice([0, 0, 66, 5, 8, 2])
+        elif rng.random() < 0.75:
+            item["type"] = rng.choice(WRITTEN_TYPES if rng.random() < 0.8 else PASSED_TYPES)
+        item_type = item.get("type", {"numeric": 1, "national": 3, "group": 0}.get(item["class"], 2))
+        if item_type & 0x0F == 14 or rng.random() < 0.05:
+            item["type_detail"] = rng.choice([1, 1, 17, 0, 2])
+        kind = rng.random()
+        if kind < 0.01:
+            item["field_len"] = 0  # refused but for a group
+        elif kind < 0.5 or (group and kind < 0.7):
+            if number_type(item_type):
+                item["field_len"] = rng.randint(1, 18) if rng.random() < 0.97 else rng.randint(36, 45)
+            elif national_type(item_type):
+                item["field_len"] = 2 * rng.randint(1, 20)
+            else:
+                item["field_len"] = rng.randint(1, 60)
+        if national_type(item_type) and "field_len" not in item and item.get("length", 0) % 2:
+            item["length"] += 1
+        if number_type(item_type) and not group:
+            # Decimals within the digits written (a few past them: refused).
+            digits = item.get("field_len", item.get("length", 0))
+            if rng.random() < 0.4:
+                item["decimals"] = rng.randint(0, min(digits, 4))
+            elif item.get("decimals", 0) > digits and rng.random() < 0.9:
+                item["decimals"] = digits
+            if rng.random() < 0.3:
+                item["signed"] = True
+    form = {"record": "PRINT-%04d" % index, "mode2": True, "attributes": rng.choice([0, 0, 3, 5])}
+    if rng.random() < 0.3:
+        form["first_position"] = rng.randint(1, 4)
+    form["items"] = items
+    return form
+
+
 def form_text(form, heading):
     """The form as a person writes it: a comment at the top and before each
     hundred items, one item a line (about 100 bytes an item)."""
@@ -131,11 +202,13 @@ def main():
     parser.add_argument("--max-items", type=int, default=200)
     parser.add_argument("--national", action="store_true", help="Japanese names and national items")
     parser.add_argument("--prefix", default="gen")
+    parser.add_argument("--mode2", action="store_true", help="print forms read in retrieval mode 2")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     os.makedirs(args.out, exist_ok=True)
     for i in range(1, args.count + 1):
-        form = make_form(rng, i, args.min_items, args.max_items, args.national)
+        make = make_mode2_form if args.mode2 else make_form
+        form = make(rng, i, args.min_items, args.max_items, args.national)
         path = os.path.join(args.out, "%s-%04d.json" % (args.prefix, i))
         with open(path, "w", encoding="utf-8") as f:
             json.dump(form, f, ensure_ascii=False, indent=1)

@@ -73,32 +73,33 @@ def adversarial_name(rng, national):
     return None
 
 
-def make_case(rng, index):
-    national = rng.random() < 0.5
-    form = random_forms.make_form(rng, index, 2, 25, national)
-    adversarial = rng.random() < 0.5
-    if adversarial:
-        for item in form["items"]:
-            if rng.random() < 0.15:
-                name = adversarial_name(rng, national)
-                if name is not None:
-                    if rng.random() < 0.5 and len(name) <= 6 and name.isascii():
-                        item["id"] = name
-                    else:
-                        item["name"] = name
-        # A name again in a nested group.
-        groups = [i for i, it in enumerate(form["items"]) if it.get("class") == "group"]
-        if groups and rng.random() < 0.3:
-            g = rng.choice(groups)
-            for other in form["items"][g + 1:]:
-                if other["level"] <= form["items"][g]["level"]:
-                    break
-                if other.get("class") != "group":
-                    other["id"] = form["items"][g]["id"]
-                    break
-        if rng.random() < 0.05:
-            form["items"].append({"id": "BIG", "level": 1, "class": "alphanumeric", "length": 65535,
-                                  "occurs": rng.choice([4096, 4097, 8000])})
+def make_adversarial(rng, form, national):
+    """Reserved words, numbers, odd characters and long names put in some
+    items, a name again in a nested group, now and then a record too large."""
+    for item in form["items"]:
+        if rng.random() < 0.15:
+            name = adversarial_name(rng, national)
+            if name is not None:
+                if rng.random() < 0.5 and len(name) <= 6 and name.isascii():
+                    item["id"] = name
+                else:
+                    item["name"] = name
+    # A name again in a nested group.
+    groups = [i for i, it in enumerate(form["items"]) if it.get("class") == "group"]
+    if groups and rng.random() < 0.3:
+        g = rng.choice(groups)
+        for other in form["items"][g + 1:]:
+            if other["level"] <= form["items"][g]["level"]:
+                break
+            if other.get("class") != "group":
+                other["id"] = form["items"][g]["id"]
+                break
+    if rng.random() < 0.05:
+        form["items"].append({"id": "BIG", "level": 1, "class": "alphanumeric", "length": 65535,
+                              "occurs": rng.choice([4096, 4097, 8000])})
+
+
+def draw_options(rng, national):
     options = []
     if rng.random() < 0.5:
         options.append("--form-names")
@@ -117,12 +118,22 @@ def make_case(rng, index):
             options += ["--prefix", rng.choice(["WS", "-X", "4", "A" * rng.randint(20, 64), "X_"])]
         if rng.random() < 0.3:
             options.append("--prefix-after")
+    return options
+
+
+def make_case(rng, index, mode2_share=0.15):
+    national = rng.random() < 0.5
+    form = random_forms.make_form(rng, index, 2, 25, national)
+    adversarial = rng.random() < 0.5
+    if adversarial:
+        make_adversarial(rng, form, national)
+    options = draw_options(rng, national)
     dialect = rng.choice(DIALECTS)
     # A print form read in retrieval mode 2, from a generator of its own so
     # that the other cases stay as they were: groups given a type that is
     # written, items given one that is not, lengths of their own.
     mode2 = random.Random(rng.random())
-    if mode2.random() < 0.15:
+    if mode2.random() < mode2_share:
         form["mode2"] = True
         for item in form["items"]:
             if item.get("class") == "group" and mode2.random() < 0.4:
@@ -133,6 +144,23 @@ def make_case(rng, index):
                 item["field_len"] = 2 * mode2.randint(2, 10)
         if mode2.random() < 0.2:
             options.append("--mode1-only")
+    return form, options, dialect, adversarial
+
+
+def make_mode2_case(rng, index):
+    """A print form read in retrieval mode 2, with the same adversarial names
+    and options, and now and then --mode1-only or --type8-alphanumeric."""
+    national = rng.random() < 0.5
+    form = random_forms.make_mode2_form(rng, index, 2, 16, national)
+    adversarial = rng.random() < 0.5
+    if adversarial:
+        make_adversarial(rng, form, national)
+    options = draw_options(rng, national)
+    if rng.random() < 0.15:
+        options.append("--mode1-only")
+    if rng.random() < 0.25:
+        options.append("--type8-alphanumeric")
+    dialect = rng.choice(DIALECTS)
     return form, options, dialect, adversarial
 
 
@@ -235,18 +263,44 @@ def compile_ok(args, folder, dialect, long_lines, refs, encoding):
 
 
 ITEM = re.compile(r": item (\d+)")
-# The item type of each class when a form gives none.
-DEFAULT_TYPE = {"numeric": 0x01, "national": 0x03, "group": 0x00}
+def by_type(form, options):
+    """Whether the items are read in retrieval mode 2 (their "type" and
+    "field_len" write them)."""
+    return bool(form.get("mode2")) and "--mode1-only" not in options
 
 
-def written_in_mode2(item):
-    """Whether retrieval mode 2 writes the item: by its type, as the record
-    library filters it."""
-    t = item.get("type", DEFAULT_TYPE.get(item.get("class"), 0x02))
-    low = t & 0x0F
-    if t >> 4 == 4:
-        return False
-    return low in (1, 2, 3, 4, 6, 7, 8, 9, 10) or (low == 14 and item.get("type_detail", 0) & 0x0F == 1)
+def item_type(item):
+    return item.get("type", {"numeric": 1, "national": 3, "group": 0}.get(item.get("class"), 2))
+
+
+def written_items(form, options):
+    """The indexes of the items that become entries: in retrieval mode 2 not
+    the leading ones before first_position, nor those of a type not written."""
+    items = form["items"]
+    if not by_type(form, options):
+        return list(range(len(items)))
+    start = 0
+    while start < len(items) and items[start].get("position", 0) < form.get("first_position", 0):
+        start += 1
+    out = []
+    for i in range(start, len(items)):
+        t = item_type(items[i])
+        low = t & 0x0F
+        if t >> 4 != 4 and (low in (1, 2, 3, 4, 6, 7, 8, 9, 10) or
+                            (low == 14 and items[i].get("type_detail", 0) & 0x0F == 1)):
+            out.append(i)
+    return out
+
+
+def length_key(item, form, options):
+    """The key that gives the item's length as written."""
+    return "field_len" if by_type(form, options) and "field_len" in item else "length"
+
+
+def shorten(item, key):
+    item[key] = max(1, item.get(key, item.get("length", 1)) // 2)
+    if item.get("decimals", 0) > item[key]:
+        item["decimals"] = item[key]
 
 
 def apply(finding, form, options, record_name, rng):
@@ -256,6 +310,7 @@ def apply(finding, form, options, record_name, rng):
     m = ITEM.search(finding)
     item = form["items"][int(m.group(1)) - 1] if m else None
     at_most = re.search(r"to at most (\d+) bytes", say)
+    shorten_key = re.search(r'shorten "(field_len|length)" or "decimals"', say)
     if "it comes from --prefix" in say or "shorten --prefix" in say:
         prefix = option_value(options, "--prefix")
         bad = re.search(r'without "([^"]*)"', say)
@@ -287,16 +342,19 @@ def apply(finding, form, options, record_name, rng):
         record_name = fresh(rng, max(1, min(n, 12)), form)
     elif "make it or its OCCURS counts smaller" in say and item is None:
         # The record as a whole: its most repeated item repeats fewer times.
-        repeated = max(form["items"], key=lambda it: it.get("occurs", 0) * it.get("length", 1))
+        repeated = max(form["items"], key=lambda it: it.get("occurs", 0) *
+                       it.get(length_key(it, form, options), it.get("length", 1)))
         if repeated.get("occurs", 0) > 1:
             repeated["occurs"] //= 2
         else:
-            repeated["length"] = max(1, repeated.get("length", 1) // 2)
+            shorten(repeated, length_key(repeated, form, options))
     elif "make it or its OCCURS counts smaller" in say and item is not None:
         if item.get("occurs", 0) > 1:
             item["occurs"] = item["occurs"] // 2
         else:
-            item["length"] = max(1, item.get("length", 1) // 2)
+            shorten(item, length_key(item, form, options))
+    elif shorten_key and item is not None:
+        shorten(item, shorten_key.group(1))
     elif 'give it a "field_len"' in say and item is not None:
         item["field_len"] = 2 * max(1, item.get("length", 2) // 2)
     elif "give it the level of " in say and item is not None:
@@ -304,8 +362,8 @@ def apply(finding, form, options, record_name, rng):
         # at a lower level: a group of the form is passed over as the
         # instruction says; under another item this one takes its level.
         number = int(m.group(1)) - 1
-        above = [it for it in form["items"][:number]
-                 if it["level"] < item["level"] and ("--mode1-only" in options or written_in_mode2(it))]
+        above = [form["items"][i] for i in written_items(form, options)
+                 if i < number and form["items"][i]["level"] < item["level"]]
         if not above:
             return None
         if above[-1].get("class") == "group" and "is meant as a group" in say:
@@ -315,7 +373,7 @@ def apply(finding, form, options, record_name, rng):
     elif "repeat it fewer times" in say and item is not None:
         item["occurs"] = max(1, item.get("occurs", 1) // 2)
     elif "shorten it" in say and item is not None:
-        item["length"] = max(1, item.get("length", 1) // 2)
+        shorten(item, length_key(item, form, options))
     else:
         return None
     return form, options, record_name
@@ -324,11 +382,17 @@ def apply(finding, form, options, record_name, rng):
 def agreement(args):
     """The counts of a run and the problems found (at most 40 told)."""
     rng = random.Random(args.seed)
-    counts = dict(cases=0, written=0, refused_form=0, cobc_refused=0, warned=0, agree=0, missed=0,
-                  false_alarm=0, fixed_silent=0, fixed_refused=0, not_applied=0, not_removed=0)
+    counts = dict(cases=0, mode2=0, written=0, refused_form=0, cobc_refused=0, warned=0, agree=0, missed=0,
+                  false_alarm=0, fixed_silent=0, fixed_refused=0, not_applied=0, not_removed=0, fixed_form_refused=0)
     problems = []
     for index in range(1, args.count + 1):
-        form, options, dialect, adversarial = make_case(rng, index)
+        form, options, dialect, adversarial = make_case(rng, index, 0.15 if args.mode2_every else 0)
+        if args.mode2_every and index % args.mode2_every == 0:
+            # A print form from a stream of its own, so that the other cases
+            # are the same whatever the share of them.
+            form, options, dialect, adversarial = make_mode2_case(random.Random("mode2:%d:%d" % (args.seed, index)),
+                                                                  index)
+        counts["mode2"] += 1 if form.get("mode2") else 0
         folder = os.path.join(args.scratch, "case-%d" % index)
         os.makedirs(folder, exist_ok=True)
         counts["cases"] += 1
@@ -368,6 +432,9 @@ def agreement(args):
             before = findings[0]
             status, findings, lines = run_command(args, form, options, dialect, folder, record_name)
             if status != 0:
+                counts["fixed_form_refused"] += 1
+                problems.append("the form after the changes is refused: " + where + "\n  " + before + "\n  " +
+                                (lines[0] if lines else ""))
                 findings = []
                 break
             if before in findings:
@@ -401,6 +468,9 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--count", type=int, default=100)
     parser.add_argument("--scratch", required=True)
+    parser.add_argument("--mode2-every", type=int, default=4, metavar="K",
+                        help="every K-th case is a print form read in retrieval mode 2, and some others are read "
+                             "so (0: no case)")
     args = parser.parse_args()
     counts, problems = agreement(args)
     for p in problems[:40]:
