@@ -198,17 +198,26 @@ void check_structure(std::span<const RecordEntry> entries, const dialect &d, ite
         if (!path.empty()) {
             const RecordEntry &parent = entries[path.back().index];
             if (parent.has_picture && path.back().index + 1 == i) {
+                std::string other_way = ", or make that item a group";
+                if (items == item_source::type_and_field_len) {
+                    // Retrieval mode 2 writes no item as a group: the item
+                    // above can only be passed over, and then the items
+                    // under it take its place. An entry after them at its
+                    // level or above would then return to a level that no
+                    // item on the way has, which the form reader refuses.
+                    std::size_t after = i;
+                    while (after < entries.size() && entries[after].level > parent.level) ++after;
+                    other_way = after < entries.size()
+                                    ? std::string(": retrieval mode 2 writes no group")
+                                    : ", or, if " + shown(parent) + " is meant as a group, give it a \"type\" "
+                                          "that is not written (such as 0, a group's own), as retrieval mode 2 "
+                                          "writes no group";
+                }
                 out.push_back({i, cause_key::level,
                                shown(e) + " at level " + level_text(e.level) + " is placed under " +
                                    shown(parent) + ", which has a picture (PIC " + std::string(parent.picture()) +
                                    ") and so cannot have children; give it the level of " + shown(parent) +
-                                   (items == item_source::type_and_field_len
-                                        // Retrieval mode 2 writes no item as a group: the
-                                        // item above can only be passed over.
-                                        ? ", or, if " + shown(parent) + " is meant as a group, give it a \"type\" "
-                                          "that is not written (such as 0, a group's own), as retrieval mode 2 "
-                                          "writes no group"
-                                        : std::string(", or make that item a group"))});
+                                   other_way});
             }
             names.set_parent(i, path.back().index);
         }

@@ -132,6 +132,10 @@ TEST(RecordCheck, EachRuleFindsItsFault) {
          {{2, K::level, "give it the level of \"G\", or, if \"G\" is meant as a group, give it a \"type\" that is "
                         "not written (such as 0, a group's own)"}},
          5, check::item_source::type_and_field_len},
+        {"a child of an item written by its type, with an entry after", "default",
+         record({entry(2, "G", "9(4)"), entry(3, "A"), entry(3, "B"), entry(2, "C")}),
+         {{2, K::level, "give it the level of \"G\": retrieval mode 2 writes no group"}},
+         5, check::item_source::type_and_field_len},
         {"38 digits", "default", record({entry(2, "A", "9(36)V9(2)")}), {}},
         {"level 50", "default", record({entry(2, "A", "-"), entry(50, "B")}), {{2, K::level, "above 49"}}},
         {"level 49", "default", record({entry(2, "A", "-"), entry(49, "B")}), {}},
