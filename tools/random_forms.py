@@ -122,10 +122,6 @@ def number_type(item_type):
     return item_type & 0x0F in (1, 8) and item_type >> 4 != 4
 
 
-def national_type(item_type):
-    return item_type & 0x0F == 3 and item_type >> 4 != 4
-
-
 def make_mode2_form(rng, index, min_items, max_items, national):
     """A print form read in retrieval mode 2. Mostly flat, as print forms
     are; a group now and then (mode 2 writes no group: one with a type that
@@ -149,20 +145,22 @@ def make_mode2_form(rng, index, min_items, max_items, national):
         if item_type & 0x0F == 14 or rng.random() < 0.05:
             item["type_detail"] = rng.choice([1, 1, 17, 0, 2])
         kind = rng.random()
-        if kind < 0.01:
+        if kind < 0.004:
             item["field_len"] = 0  # refused but for a group
         elif kind < 0.5 or (group and kind < 0.7):
             if number_type(item_type):
                 item["field_len"] = rng.randint(1, 18) if rng.random() < 0.97 else rng.randint(36, 45)
-            elif national_type(item_type):
+            elif item_type & 0x0F == 3:  # even, as for a national item, also when not written
                 item["field_len"] = 2 * rng.randint(1, 20)
             else:
                 item["field_len"] = rng.randint(1, 60)
-        if national_type(item_type) and "field_len" not in item and item.get("length", 0) % 2:
+        if item_type & 0x0F == 3 and "field_len" not in item and item.get("length", 0) % 2:
             item["length"] += 1
         if number_type(item_type) and not group:
             # Decimals within the digits written (a few past them: refused).
             digits = item.get("field_len", item.get("length", 0))
+            if item["class"] == "numeric":  # read in retrieval mode 1 too
+                digits = min(digits, item["length"])
             if rng.random() < 0.4:
                 item["decimals"] = rng.randint(0, min(digits, 4))
             elif item.get("decimals", 0) > digits and rng.random() < 0.9:

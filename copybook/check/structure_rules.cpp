@@ -198,8 +198,14 @@ void check_structure(std::span<const RecordEntry> entries, const dialect &d, ite
         if (!path.empty()) {
             const RecordEntry &parent = entries[path.back().index];
             if (parent.has_picture && path.back().index + 1 == i) {
+                std::string what = "give it the level of " + shown(parent);
                 std::string other_way = ", or make that item a group";
                 if (items == item_source::type_and_field_len) {
+                    // Only this item given that level would leave the items
+                    // after it under the same item returning to a level that
+                    // no item on the way has: they all take it.
+                    what = "give it, and every item written under " + shown(parent) + " after it, the level of " +
+                           shown(parent);
                     // Retrieval mode 2 writes no item as a group: the item
                     // above can only be passed over, and then the items
                     // under it take its place. An entry after them at its
@@ -216,8 +222,7 @@ void check_structure(std::span<const RecordEntry> entries, const dialect &d, ite
                 out.push_back({i, cause_key::level,
                                shown(e) + " at level " + level_text(e.level) + " is placed under " +
                                    shown(parent) + ", which has a picture (PIC " + std::string(parent.picture()) +
-                                   ") and so cannot have children; give it the level of " + shown(parent) +
-                                   other_way});
+                                   ") and so cannot have children; " + what + other_way});
             }
             names.set_parent(i, path.back().index);
         }

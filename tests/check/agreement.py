@@ -5,21 +5,27 @@
 
 (ctest runs it as check.agreement of checks.py; by hand it takes any count.)
 
-Each case is a form of tests/support/random_forms.py, made adversarial half of
+Each case is a form of tools/random_forms.py, made adversarial half of
 the time (reserved, directive and register words, names of digits, hyphens at
 either end, characters no COBOL word holds, Shift_JIS characters GnuCOBOL
 cannot read, long names, a name again in a nested group, records too large),
 some read in retrieval mode 2 (groups given a type that is written, items
-one that is not), converted with random options in a random dialect. Of every copybook written:
+one that is not), and every fourth case (--mode2-every) a print form of
+random_forms.make_mode2_form (every item type, type_detail, field_len given,
+absent or 0, decimals, leading items before first_position), now and then
+with --mode1-only or --type8-alphanumeric, converted with random options in
+a random dialect. Of every copybook written:
 - cobc refuses it: the check must have said something (else: a miss);
 - the check said something: cobc must refuse it, or refuse a program that
   uses every data-name (plainly when no other entry has it, else with every
   group above it as qualifiers) (else: a false alarm);
 - each finding's instruction is applied literally (the key or option it
   names is changed as it says) until the check is silent; cobc must then
-  accept the program that uses every data-name.
-Prints the counts; exits 1 when there was a miss, a false alarm, or a
-finding whose instruction did not remove it.
+  accept the program that uses every data-name, and the form reader must
+  not refuse the form so changed.
+Prints the counts; exits 1 when there was a miss, a false alarm, a finding
+whose instruction did not remove it, or one after which cobc or the form
+reader refuses.
 """
 import argparse
 import json
@@ -357,19 +363,26 @@ def apply(finding, form, options, record_name, rng):
         shorten(item, shorten_key.group(1))
     elif 'give it a "field_len"' in say and item is not None:
         item["field_len"] = 2 * max(1, item.get("length", 2) // 2)
-    elif "give it the level of " in say and item is not None:
+    elif ("give it the level of " in say or "every item written under" in say) and item is not None:
         # The entry is placed under the last item before it that was written
         # at a lower level: a group of the form is passed over as the
-        # instruction says; under another item this one takes its level.
+        # instruction says; under another item this one (with every item
+        # written under that item after it, when told so) takes its level.
         number = int(m.group(1)) - 1
-        above = [form["items"][i] for i in written_items(form, options)
-                 if i < number and form["items"][i]["level"] < item["level"]]
+        written = written_items(form, options)
+        above = [i for i in written if i < number and form["items"][i]["level"] < item["level"]]
         if not above:
             return None
-        if above[-1].get("class") == "group" and "is meant as a group" in say:
-            above[-1]["type"] = 0
+        parent = form["items"][above[-1]]
+        if parent.get("class") == "group" and "is meant as a group" in say:
+            parent["type"] = 0
+        elif "every item written under" in say:
+            for i in written[written.index(above[-1]) + 1:]:
+                if form["items"][i]["level"] <= parent["level"]:
+                    break
+                form["items"][i]["level"] = parent["level"]
         else:
-            item["level"] = above[-1]["level"]
+            item["level"] = parent["level"]
     elif "repeat it fewer times" in say and item is not None:
         item["occurs"] = max(1, item.get("occurs", 1) // 2)
     elif "shorten it" in say and item is not None:
@@ -433,9 +446,6 @@ def agreement(args):
             before = findings[0]
             status, findings, lines = run_command(args, form, options, dialect, folder, record_name)
             if status != 0:
-                # Counted and told, not yet failed: a level changed as told
-                # can leave a later item a level to return to that no item
-                # on the way has (detail -28).
                 counts["fixed_form_refused"] += 1
                 refused.append("the form after the changes is refused: " + where + "\n  " + before + "\n  " +
                                (lines[0] if lines else ""))
@@ -461,8 +471,11 @@ def agreement(args):
 
 
 def failed(counts, problems):
+    """A miss, a false alarm, an instruction not applied or not removing its
+    finding, or one that leaves a copybook cobc refuses or a form the reader
+    refuses."""
     return bool(problems) or any(counts[k] for k in ("missed", "false_alarm", "fixed_refused", "not_removed",
-                                                     "not_applied"))
+                                                     "not_applied", "fixed_form_refused"))
 
 
 def main():

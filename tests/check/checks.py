@@ -170,8 +170,6 @@ def agreement(o):
     args = SimpleNamespace(command=o.one("command"), cobc=cobc, seed=int(o.one("seed")), count=int(o.one("count")),
                            scratch=str(fresh_folder(o.one("scratch"))), mode2_every=4)
     counts, problems, refused = run_of.agreement(args)
-    for line in refused[:10]:
-        print(line)
     print(" ".join("%s=%d" % kv for kv in counts.items()))
     if run_of.failed(counts, problems):
-        raise Failure("\n".join(problems[:40]))
+        raise Failure("\n".join((problems + refused)[:40]))

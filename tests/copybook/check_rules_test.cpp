@@ -129,12 +129,13 @@ TEST(RecordCheck, EachRuleFindsItsFault) {
         {"39 digits by field_len", "default", record({entry(2, "A", "9(39)")}),
          {{1, K::length, "shorten \"field_len\" or \"decimals\""}}, 5, check::item_source::type_and_field_len},
         {"a child of an item written by its type", "default", record({entry(2, "G", "9(4)"), entry(3, "A")}),
-         {{2, K::level, "give it the level of \"G\", or, if \"G\" is meant as a group, give it a \"type\" that is "
-                        "not written (such as 0, a group's own)"}},
+         {{2, K::level, "give it, and every item written under \"G\" after it, the level of \"G\", or, if \"G\" is "
+                        "meant as a group, give it a \"type\" that is not written (such as 0, a group's own)"}},
          5, check::item_source::type_and_field_len},
         {"a child of an item written by its type, with an entry after", "default",
          record({entry(2, "G", "9(4)"), entry(3, "A"), entry(3, "B"), entry(2, "C")}),
-         {{2, K::level, "give it the level of \"G\": retrieval mode 2 writes no group"}},
+         {{2, K::level, "give it, and every item written under \"G\" after it, the level of \"G\": "
+                        "retrieval mode 2 writes no group"}},
          5, check::item_source::type_and_field_len},
         {"38 digits", "default", record({entry(2, "A", "9(36)V9(2)")}), {}},
         {"level 50", "default", record({entry(2, "A", "-"), entry(50, "B")}), {{2, K::level, "above 49"}}},
