@@ -93,15 +93,17 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
     }
 
     if (read_back) result.written = reader.finish();
-    // Laid out once for the check and the listing, both of which need it.
-    copybook::RecordLayout layout;
-    if (read_back && result.written.ok()) layout = copybook::lay_out_record(result.written.entries);
     // The form is closed before the check, so that the services' copy of it
     // is gone while the check runs; a failure to close is told after the
     // findings, as if it came last.
     ctl.function = RECCR_CLOSE;
     const bool closed = frreccr(&ctl) == 0;
     const auto close_detail = ctl.detail;
+    // Laid out once for the check and the listing, both of which need it
+    // (after the close, so that the layout and the services' copy of the
+    // form are never held at once).
+    copybook::RecordLayout layout;
+    if (read_back && result.written.ok()) layout = copybook::lay_out_record(result.written.entries);
     if (!o.no_check) {
         check::check_request request;
         request.dialect_rules = copybook::find_dialect(o.dialect);
