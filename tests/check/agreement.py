@@ -161,6 +161,10 @@ def make_mode2_case(rng, index):
     adversarial = rng.random() < 0.5
     if adversarial:
         make_adversarial(rng, form, national)
+    if rng.random() < 0.05:
+        # A record too large by its field_len, not its length.
+        form["items"].append({"id": "BIG", "level": 1, "class": "alphanumeric", "length": 10, "field_len": 65535,
+                              "occurs": rng.choice([4096, 4097, 8000])})
     options = draw_options(rng, national)
     if rng.random() < 0.15:
         options.append("--mode1-only")
