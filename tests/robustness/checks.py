@@ -14,6 +14,7 @@ import signal
 import stat
 import subprocess
 import time
+import zlib
 from pathlib import Path
 
 from runner import Failure, fresh_folder, run, text
@@ -184,11 +185,16 @@ def thread_limit(o):
     travolen, examples, scratch = setup(o)
     os.chmod(scratch, 0o777)
     out = scratch / "out"
+    # The limit counts every process of the user, so the run takes a user
+    # of its own (a number no account has, one for each build folder): a
+    # process of nobody's from another test at the same moment would take
+    # one of the few it may start.
+    user = str(61000 + zlib.crc32(str(scratch).encode()) % 3000)
     faults = []
     for limit in (1, 3):
         shutil.rmtree(out, ignore_errors=True)
         forms = [f"{name}.json" for name in RECORDS]
-        command = ["setpriv", "--reuid", "nobody", "--regid", "nogroup", "--clear-groups",
+        command = ["setpriv", "--reuid", user, "--regid", user, "--clear-groups",
                    "prlimit", f"--nproc={limit}", travolen, "-j", "8", "--output-dir", out, *forms]
         # LeakSanitizer needs a thread of its own at the end, which the limit
         # does not leave (the leak check is not what this test is about).
