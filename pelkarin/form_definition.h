@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
+#include "item_places.h"
 #include "pelkarin.h"
 #include "services/services.h"
 
@@ -73,18 +75,12 @@ struct item_fields {
     std::uint16_t occurs_count = 0;
 };
 
-// Where an item's object and its keys stand (pelkarin_item_places from "item" on).
-struct item_key_places {
-    pelkarin_place item, id_key, name, level, data_class, length, field_len, decimals, occurs, signed_key, type,
-        type_detail;
-};
-
 struct form_item {
     item_fields fields;
     std::uint8_t name_size = 0;         // its delivered name: this many bytes
     std::uint8_t name_characters = 0;   // characters of its "name" in the file
     std::uint32_t name_at = 0;          // from here in the form's names
-    item_key_places places{};
+    std::uint32_t places_at = 0;        // its places, packed, from here in the form's places
 };
 
 struct form_definition {
@@ -93,6 +89,26 @@ struct form_definition {
     pelkarin_form_places places{};  // where the form's keys stand, for pelkarin_last_form
     block_list<form_item, 512> items;
     block_list<std::uint8_t, 65536> names;  // the items' delivered names, one after another
+    block_list<std::uint8_t, 65536> item_places;  // the items' places (pack_item_places), one after another
+
+    // Keeps an item read: its fields, its delivered name and its places.
+    // Items find their name and places by 32-bit offsets: a form whose
+    // names or places pass 4 GiB is out of memory all the same.
+    void add_item(const item_fields &fields, const delivered_name &name, std::uint8_t name_characters,
+                  const item_key_places &places) {
+        std::uint8_t packed[packed_places_room];
+        const std::size_t packed_bytes = pack_item_places(places, packed);
+        // Taken from where they ended: what a block has no room for begins the next one.
+        std::memcpy(names.append(name.size), name.bytes, name.size);
+        std::memcpy(item_places.append(packed_bytes), packed, packed_bytes);
+        if (names.size() > UINT32_MAX || item_places.size() > UINT32_MAX) throw std::bad_alloc();
+        form_item &item = items.emplace_back();
+        item.fields = fields;
+        item.name_size = name.size;
+        item.name_characters = name_characters;
+        item.name_at = static_cast<std::uint32_t>(names.size() - name.size);
+        item.places_at = static_cast<std::uint32_t>(item_places.size() - packed_bytes);
+    }
 
     // Item `index` as the services deliver it: its record, its name written
     // to name_buffer, and where it stands, for pelkarin_last_item.
@@ -116,7 +132,7 @@ struct form_definition {
         at.number = static_cast<std::int32_t>(index + 1);
         std::memcpy(at.id, f.item_name, sizeof f.item_name);
         at.name_characters = item.name_characters;
-        const item_key_places &p = item.places;
+        const item_key_places p = unpack_item_places(&item_places[item.places_at]);
         at.item = p.item;
         at.id_key = p.id_key;
         at.name = p.name;

@@ -572,13 +572,7 @@ private:
         if (!deliver_name(item_.name, "\"name\"", "\"name_kind\"", name, fields_.layout, refuse)) return;
         if (!check_length(info) || !check_mode2_decimals(info)) return;
 
-        form_item &item = form_->items.emplace_back();
-        item.fields = info;
-        item.places = places_;
-        item.name_size = name.size;
-        std::memcpy(form_->names.append(name.size), name.bytes, name.size);
-        item.name_at = static_cast<std::uint32_t>(form_->names.size() - name.size);
-        item.name_characters = static_cast<std::uint8_t>(utf8_characters(item_.name.text));
+        form_->add_item(info, name, static_cast<std::uint8_t>(utf8_characters(item_.name.text)), places_);
     }
 
     // An elementary item needs a length (in retrieval mode 2 its field_len):

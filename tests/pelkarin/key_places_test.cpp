@@ -2,6 +2,7 @@
 // as pelkarin_last_form and pelkarin_last_item tell them.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -63,6 +64,29 @@ TEST(KeyPlaces, FormAndItemKeysWhereTheyStand) {
 
     EXPECT_EQ(s.next(), -1);
     EXPECT_EQ(pelkarin_last_item()->number, 2) << "the end of the items leaves the last item";
+}
+
+// Places far into a form: a column past 65,535 on a line written long, a
+// key 200,000 lines after its item, and a key placed after one that stands
+// lower in the file.
+TEST(KeyPlaces, FarLinesAndColumns) {
+    form_file file("{\"items\": [/*" + std::string(70000, 'x') + "*/{\"level\": 1, \"length\": 1},\n" +
+                   " {\"level\": 1," + std::string(200000, '\n') + "  \"id\": \"B\", \"length\": 2}]}\n");
+    services_session s;
+    s.open(file.path());
+    ASSERT_EQ(s.next(), 1);
+    const pelkarin_item_places &first = *pelkarin_last_item();
+    EXPECT_TRUE(at(first.item, 1, 70016));
+    EXPECT_TRUE(at(first.level, 1, 70017));
+    EXPECT_TRUE(at(first.length, 1, 70029));
+    EXPECT_TRUE(at(first.id_key, 0, 0));
+    ASSERT_EQ(s.next(), 1);
+    const pelkarin_item_places &second = *pelkarin_last_item();
+    EXPECT_TRUE(at(second.item, 2, 2));
+    EXPECT_TRUE(at(second.level, 2, 3));
+    EXPECT_TRUE(at(second.id_key, 200002, 3));
+    EXPECT_TRUE(at(second.length, 200002, 14));
+    EXPECT_TRUE(at(second.name, 0, 0));
 }
 
 // The retrieval mode the items were asked for in, so that a caller can tell
