@@ -40,7 +40,7 @@ std::vector<unsigned> depths(const RecordLayout &layout) {
 
 // The 1-based offset of the last byte of all occurrences; an entry of no
 // bytes ends before it starts, as data tools show it.
-std::uint64_t end_of(const LayoutField &f) { return f.offset + f.size; }
+std::uint64_t end_of(const LayoutField &f) { return std::uint64_t{f.offset} + f.size; }
 
 
 // A number in decimal, appended without a string of its own.
@@ -80,10 +80,10 @@ void layout_text(const RecordLayout &layout, std::string &out) {
     const std::vector<unsigned> depth = depths(layout);
     const std::size_t number_width = std::max<std::size_t>(6, std::to_string(layout.length).size());
     std::size_t picture_width = 7;
-    for (const LayoutField &f : layout.fields) picture_width = std::max(picture_width, f.entry->picture().size());
+    for (const RecordEntry &e : layout.entries) picture_width = std::max(picture_width, e.picture().size());
 
     out += "record ";
-    out += layout.fields.front().entry->name();
+    out += layout.entries.front().name();
     out += ", ";
     out += std::to_string(layout.length);
     out += layout.length == 1 ? " byte\n" : " bytes\n";
@@ -98,11 +98,11 @@ void layout_text(const RecordLayout &layout, std::string &out) {
     out += "name\n";
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const LayoutField &f = layout.fields[i];
-        const RecordEntry &e = *f.entry;
+        const RecordEntry &e = layout.entries[i];
         char level[4];
         std::snprintf(level, sizeof level, "%02u", e.level % 100);
         pad_left(out, level, 5);
-        pad_left(out, std::to_string(f.offset + 1), number_width + 2);
+        pad_left(out, std::to_string(std::uint64_t{f.offset} + 1), number_width + 2);
         pad_left(out, std::to_string(end_of(f)), number_width + 2);
         pad_left(out, std::to_string(f.length), number_width + 2);
         pad_left(out, e.occurs != 0 ? std::to_string(e.occurs) : std::string(), 8);
@@ -134,7 +134,7 @@ bool layout_json(const RecordLayout &layout, std::uint8_t code_set, std::string_
         out += ",\n";
     }
     out += "  \"record\": {\"name\": ";
-    if (!put_name(layout.fields.front().entry->name())) {
+    if (!put_name(layout.entries.front().name())) {
         out.resize(start);
         return false;
     }
@@ -145,7 +145,7 @@ bool layout_json(const RecordLayout &layout, std::uint8_t code_set, std::string_
     out += "\"},\n  \"fields\": [";
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const LayoutField &f = layout.fields[i];
-        const RecordEntry &e = *f.entry;
+        const RecordEntry &e = layout.entries[i];
         put_in_place(out, 64, [&](char *at) {
             at = put(at, i == 0 ? "\n    {\"level\": " : ",\n    {\"level\": ");
             at = put(at, std::uint64_t{e.level});
@@ -156,11 +156,11 @@ bool layout_json(const RecordLayout &layout, std::uint8_t code_set, std::string_
             return false;
         }
         put_in_place(out, 5 * 20 + 80, [&](char *at) {
-            at = put(put(at, ", \"offset\": "), f.offset + 1);
+            at = put(put(at, ", \"offset\": "), std::uint64_t{f.offset} + 1);
             at = put(put(at, ", \"end\": "), end_of(f));
-            at = put(put(at, ", \"length\": "), f.length);
+            at = put(put(at, ", \"length\": "), std::uint64_t{f.length});
             at = put(put(at, ", \"occurs\": "), std::uint64_t{e.occurs});
-            at = put(put(at, ", \"size\": "), f.size);
+            at = put(put(at, ", \"size\": "), std::uint64_t{f.size});
             return put(at, ", \"picture\": ");
         });
         if (e.has_picture) platform::append_json_string(out, e.picture());

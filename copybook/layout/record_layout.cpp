@@ -58,6 +58,7 @@ bool contains_n(std::string_view picture) {
 
 RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
     RecordLayout layout;
+    layout.entries = entries;
     auto fail = [&layout, entries](const RecordEntry &e, std::string message) {
         layout.error_line = e.first_line;
         layout.error_entry = static_cast<std::size_t>(&e - entries.data());
@@ -88,12 +89,15 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
         OpenGroup g = open.back();
         open.pop_back();
         LayoutField &f = layout.fields[g.field];
-        f.length = g.next_offset - f.offset;
-        f.size = f.length * (f.entry->occurs == 0 ? 1 : f.entry->occurs);
-        if (too_large(*f.entry, f.size)) return false;
+        const RecordEntry &e = entries[g.field];
+        const std::uint64_t length = g.next_offset - f.offset;
+        const std::uint64_t size = length * (e.occurs == 0 ? 1 : e.occurs);
+        if (too_large(e, size)) return false;
+        f.length = static_cast<std::uint32_t>(length);
+        f.size = static_cast<std::uint32_t>(size);
         if (!open.empty()) {
-            open.back().next_offset = f.offset + f.size;
-            if (too_large(*layout.fields[open.back().field].entry, open.back().next_offset)) return false;
+            open.back().next_offset = std::uint64_t{f.offset} + f.size;
+            if (too_large(entries[open.back().field], open.back().next_offset)) return false;
         }
         return true;
     };
@@ -101,25 +105,24 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const RecordEntry &e = entries[i];
         LayoutField f;
-        f.entry = &e;
         if (i == 0) {
             f.parent = 0;
         } else {
             if (e.level == 1) return fail(e, "a second level-01 entry in one record");
-            while (!open.empty() && layout.fields[open.back().field].entry->level >= e.level)
+            while (!open.empty() && entries[open.back().field].level >= e.level)
                 if (!close_group()) return layout;
             if (open.empty()) return fail(e, "a second level-01 entry in one record");
             OpenGroup &parent = open.back();
-            const LayoutField &pf = layout.fields[parent.field];
-            if (pf.entry->has_picture)
+            const RecordEntry &pe = entries[parent.field];
+            if (pe.has_picture)
                 return fail(e, "level " + std::to_string(e.level) + " under the elementary item " +
-                                   std::string(pf.entry->name()));
+                                   std::string(pe.name()));
             if (parent.child_level == 0) parent.child_level = e.level;
             if (e.level != parent.child_level)
                 return fail(e, "level " + std::to_string(e.level) + " matches no open group (its siblings are level " +
                                    std::to_string(parent.child_level) + ")");
-            f.parent = parent.field;
-            f.offset = parent.next_offset;
+            f.parent = static_cast<std::uint32_t>(parent.field);
+            f.offset = static_cast<std::uint32_t>(parent.next_offset);  // within the limit: checked as it grew
         }
 
         if (e.has_picture) {
@@ -129,10 +132,12 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
             if (!e.usage().empty() && e.usage() != (national ? "NATIONAL" : "DISPLAY"))
                 return fail(e, "USAGE " + std::string(e.usage()) + " is not one this listing lays out");
             f.usage = national ? Usage::national : Usage::display;
-            f.length = static_cast<std::uint64_t>(bytes);
-            if (too_large(e, f.length)) return layout;
-            f.size = f.length * (e.occurs == 0 ? 1 : e.occurs);
-            if (too_large(e, f.size)) return layout;
+            const auto length = static_cast<std::uint64_t>(bytes);
+            if (too_large(e, length)) return layout;
+            const std::uint64_t size = length * (e.occurs == 0 ? 1 : e.occurs);
+            if (too_large(e, size)) return layout;
+            f.length = static_cast<std::uint32_t>(length);
+            f.size = static_cast<std::uint32_t>(size);
         } else if (!e.usage().empty()) {
             return fail(e, "USAGE on the group " + std::string(e.name()) + " is not one this listing lays out");
         }
@@ -140,7 +145,7 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
         // An elementary item also stays open, so that an entry under it is
         // found; it has no children, so its length stays as computed.
         open.push_back({layout.fields.size() - 1, f.offset, 0});
-        if (e.has_picture) open.back().next_offset = f.offset + f.length;
+        if (e.has_picture) open.back().next_offset = std::uint64_t{f.offset} + f.length;
     }
     while (!open.empty())
         if (!close_group()) return layout;

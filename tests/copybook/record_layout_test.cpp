@@ -80,7 +80,7 @@ TEST(RecordLayout, OrderEntryWorkedOutByHand) {
     for (std::size_t i = 0; i < std::size(places); ++i) {
         const LayoutField &f = layout.fields[i];
         SCOPED_TRACE(i);
-        EXPECT_EQ(f.entry->name(), places[i].name);
+        EXPECT_EQ(layout.entries[i].name(), places[i].name);
         EXPECT_EQ(f.offset + 1, places[i].offset);
         EXPECT_EQ(f.offset + f.size, places[i].end);
         EXPECT_EQ(f.length, places[i].length);
@@ -135,6 +135,39 @@ TEST(RecordLayout, NestedOccursAndEmptyGroups) {
     EXPECT_EQ(layout.fields[6].length, 0u);  // a group without children
     EXPECT_EQ(layout.fields[7].offset, 90u);
     EXPECT_EQ(layout.length, 92u);
+}
+
+// Offsets and sizes are kept in 32 bits: the largest record a compiler
+// takes (2^28 bytes) is laid out whole, and a size past it is refused at the
+// entry that passes it, 2^32 and more (which 32 bits would wrap to a small
+// number) as well.
+TEST(RecordLayout, SizesAtTheLimit) {
+    Lines whole;
+    whole.add(1, "R").add(2, "A", "X(268435455)").add(2, "B", "X").add(2, "G", nullptr, 65535).add(3, "E", "X(0)");
+    RecordLayout layout = lay_out_record(whole.entries);
+    ASSERT_TRUE(layout.ok()) << layout.error;
+    EXPECT_EQ(layout.length, 268435456u);
+    EXPECT_EQ(layout.fields[2].offset, 268435455u);
+    EXPECT_EQ(layout.fields[3].offset, 268435456u);
+    EXPECT_EQ(layout.fields[3].size, 0u);
+
+    struct Case {
+        const char *what;
+        Lines lines;
+        std::size_t line;  // of the entry that passes the limit
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a picture one byte past", Lines().add(1, "R").add(2, "A", "X(268435457)"), 2});
+    cases.push_back({"the longest picture count", Lines().add(1, "R").add(2, "A", "X(999999999)"), 2});
+    cases.push_back({"an item that occurs to 2^32 + 2^16 bytes", Lines().add(1, "R").add(2, "A", "X(65537)", 65536), 2});
+    cases.push_back({"a group that occurs to 2^32 bytes",
+                     Lines().add(1, "R").add(2, "G", nullptr, 65536).add(3, "A", "X(65536)"), 2});
+    cases.push_back({"the record one byte past", Lines().add(1, "R").add(2, "A", "X(268435456)").add(2, "B", "X"), 1});
+    for (const Case &c : cases) {
+        RecordLayout refused = lay_out_record(c.lines.entries);
+        EXPECT_TRUE(refused.too_large) << c.what << ": " << refused.error;
+        EXPECT_EQ(refused.error_line, c.line) << c.what << ": " << refused.error;
+    }
 }
 
 TEST(RecordLayout, Faults) {

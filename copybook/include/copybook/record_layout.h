@@ -22,23 +22,31 @@
 
 namespace travolen::copybook {
 
-enum class Usage { none, display, national };  // none: a group
+enum class Usage : std::uint8_t { none, display, national };  // none: a group
 
 // The longest record a COBOL compiler takes (GnuCOBOL's limit on the size of
 // an item): a record laid out as longer is a fault, found before any size
 // could pass what 64 bits hold.
 constexpr std::uint64_t max_record_bytes = 268435456;
 
+// Where one entry stands, in 20 bytes (a large record has a field for
+// nearly every line). Offsets and sizes are kept in 32 bits: each is
+// checked against max_record_bytes as it is made, in 64 bits, and kept only
+// within it. A record has fewer entries than lines, which are counted in 32
+// bits.
 struct LayoutField {
-    const RecordEntry *entry = nullptr;  // the entry as written
-    std::size_t parent = 0;              // index of the enclosing group; the record's own is itself
-    std::uint64_t offset = 0;            // 0-based offset of its first byte (first occurrence)
-    std::uint64_t length = 0;            // bytes of one occurrence
-    std::uint64_t size = 0;              // bytes of all occurrences: length times the OCCURS count
+    std::uint32_t parent = 0;  // index of the enclosing group; the record's own is itself
+    std::uint32_t offset = 0;  // 0-based offset of its first byte (first occurrence)
+    std::uint32_t length = 0;  // bytes of one occurrence
+    std::uint32_t size = 0;    // bytes of all occurrences: length times the OCCURS count
     Usage usage = Usage::none;
 };
+static_assert(max_record_bytes <= UINT32_MAX, "a layout's offsets and sizes fit in 32 bits");
+static_assert(sizeof(LayoutField) == 20, "a field has no padding beyond its usage");
 
+// The entries laid out, viewed: the layout is used while they are.
 struct RecordLayout {
+    std::span<const RecordEntry> entries;  // fields[i] is where entries[i] stands
     std::vector<LayoutField> fields;  // one per entry, in the order written; fields[0] is the record
     std::uint64_t length = 0;         // the record's length in bytes
     std::size_t error_line = 0;       // 1-based copybook line of a fault; 0 when laid out
