@@ -130,11 +130,18 @@ bool long_word(std::string &problem, const char *what, std::string_view word) {
     return false;
 }
 
-// Reads the clauses of an entry from words[first] on into `entry`; false
+// The texts of an entry as it is read: views into the entry's words, kept
+// with the record once the entry is whole.
+struct EntryTexts {
+    std::string_view name, picture, usage;
+};
+
+// Reads the clauses of an entry from words[first] on into `entry` and
+// `texts`; false
 // with what is wrong in `problem` and its line in `where`. The message is
 // made only for a fault: most entries have none.
-bool read_clauses(const EntryWords &words, std::size_t first, RecordEntry &entry, std::size_t &where,
-                  std::string &problem) {
+bool read_clauses(const EntryWords &words, std::size_t first, RecordEntry &entry, EntryTexts &texts,
+                  std::size_t &where, std::string &problem) {
     std::size_t i = first;
     while (i < words.size()) {
         const std::string_view w = words[i];
@@ -148,7 +155,7 @@ bool read_clauses(const EntryWords &words, std::size_t first, RecordEntry &entry
             // OCCURS): an empty picture. No clause word is a picture string.
             if (i < words.size() && !is_clause_word(words[i])) {
                 if (words[i].size() > RecordEntry::max_word_bytes) return long_word(problem, "picture string", words[i]);
-                entry.set_picture(words[i++]);
+                texts.picture = words[i++];
             }
         } else if (w == "OCCURS") {
             if (entry.occurs != 0) return fault(problem, "a second OCCURS clause");
@@ -166,9 +173,9 @@ bool read_clauses(const EntryWords &words, std::size_t first, RecordEntry &entry
             if (i < words.size() && words[i] == "IS") ++i;
             if (i == words.size()) return fault(problem, "USAGE without its word");
             if (words[i].size() > RecordEntry::max_word_bytes) return long_word(problem, "usage word", words[i]);
-            entry.set_usage(words[i++]);
+            texts.usage = words[i++];
         } else if (is_usage_word(w)) {
-            entry.set_usage(w);
+            texts.usage = w;
             ++i;
         } else {
             return fault(problem, "", w, " is no clause of a data description entry");
@@ -177,11 +184,11 @@ bool read_clauses(const EntryWords &words, std::size_t first, RecordEntry &entry
     return true;
 }
 
-// Fills `entry` from the words of one entry (level line first), its texts
-// viewing `text`; false with what is wrong in `problem` and its line in
-// `where`.
-bool read_entry(std::string_view text, std::vector<Word> &words, RecordEntry &entry, std::size_t &where,
-                std::string &problem) {
+// Fills `entry` and its `texts`, which view `text`, from the words of one
+// entry (level line first); false with what is wrong in `problem` and its
+// line in `where`.
+bool read_entry(std::string_view text, std::vector<Word> &words, RecordEntry &entry, EntryTexts &texts,
+                std::size_t &where, std::string &problem) {
     Word &last = words.back();
     where = last.line;
     if (last.bytes == 0 || text[last.at + last.bytes - 1] != '.')
@@ -207,34 +214,43 @@ bool read_entry(std::string_view text, std::vector<Word> &words, RecordEntry &en
     if (w.size() < 2) return true;
     const RecordEntry bare = entry;
     const Word &name = w.word(1);
-    entry.set_name(w[1]);
+    texts.name = w[1];
     entry.name_column = static_cast<std::uint16_t>(name.column);
     entry.name_continued = name.continued;
-    if (read_clauses(w, 2, entry, where, problem) || !is_clause_word(w[1])) return problem.empty();
+    if (read_clauses(w, 2, entry, texts, where, problem) || !is_clause_word(w[1])) return problem.empty();
     RecordEntry nameless = bare;
+    EntryTexts nameless_texts;
     std::size_t nameless_where = where;
     std::string nameless_problem;
-    if (!read_clauses(w, 1, nameless, nameless_where, nameless_problem)) return false;
+    if (!read_clauses(w, 1, nameless, nameless_texts, nameless_where, nameless_problem)) return false;
     entry = nameless;
+    texts = nameless_texts;
     problem.clear();
     return true;
 }
 
 }  // namespace
 
-std::string_view EntryText::keep(std::string_view text) {
-    if (text.empty()) return {};
-    if (room_ - used_ < text.size()) {
-        // A text longer than a block (a data-name continued over many
-        // lines) gets a block of its own size.
-        room_ = std::max(block_bytes, text.size());
+const char *EntryText::keep(std::initializer_list<std::string_view> texts) {
+    std::size_t bytes = 0;
+    for (std::string_view t : texts) bytes += t.size();
+    if (bytes == 0) return nullptr;
+    if (room_ - used_ < bytes) {
+        // Texts longer than a block (a data-name continued over many
+        // lines) get a block of their own size.
+        room_ = std::max(block_bytes, bytes);
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(room_));
         used_ = 0;
     }
-    char *kept = blocks_.back().get() + used_;
-    std::memcpy(kept, text.data(), text.size());
-    used_ += text.size();
-    return {kept, text.size()};
+    char *const kept = blocks_.back().get() + used_;
+    char *at = kept;
+    for (std::string_view t : texts) {
+        if (t.empty()) continue;  // an empty view may have no data
+        std::memcpy(at, t.data(), t.size());
+        at += t.size();
+    }
+    used_ += bytes;
+    return kept;
 }
 
 WrittenRecordReader::WrittenRecordReader(LineMode mode) : mode_(mode) {}
@@ -252,13 +268,13 @@ bool WrittenRecordReader::finish_entry() {
     entry.last_line = static_cast<std::uint32_t>(entry_words_.back().line);
     entry.line_mode = mode_;
     std::size_t where = 0;
-    if (std::string problem; !read_entry(entry_text_, entry_words_, entry, where, problem))
+    EntryTexts texts;
+    if (std::string problem; !read_entry(entry_text_, entry_words_, entry, texts, where, problem))
         return fail(where, std::move(problem));
     // The texts move from the entry's words, which the next entry reuses,
-    // to the record's text.
-    entry.set_name(record_.text.keep(entry.name()));
-    entry.set_picture(record_.text.keep(entry.picture()));
-    entry.set_usage(record_.text.keep(entry.usage()));
+    // to the record's text, one after another.
+    entry.set_texts(record_.text.keep({texts.name, texts.picture, texts.usage}), texts.name.size(),
+                    texts.picture.size(), texts.usage.size());
     record_.entries.push_back(entry);
     entry_words_.clear();
     entry_text_.clear();

@@ -28,9 +28,10 @@ std::string_view kept(std::string text) {
 RecordEntry entry(unsigned level, std::string name, std::string picture = "X", std::uint32_t occurs = 0) {
     RecordEntry e;
     e.level = static_cast<std::uint8_t>(level);
-    e.set_name(kept(std::move(name)));
     e.has_picture = picture != "-";
-    if (e.has_picture) e.set_picture(kept(std::move(picture)));
+    if (!e.has_picture) picture.clear();
+    const std::size_t name_bytes = name.size(), picture_bytes = picture.size();
+    e.set_texts(kept(std::move(name) + picture).data(), name_bytes, picture_bytes, 0);
     e.occurs = occurs;
     return e;
 }

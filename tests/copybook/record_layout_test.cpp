@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -104,14 +106,16 @@ TEST(RecordLayout, NationalItemsTakeTwoBytesACharacter) {
     EXPECT_EQ(layout.fields[5].offset + 1, 13u);
 }
 
+// Entries made by hand, with their texts (a deque never moves what it holds).
 struct Lines {
     std::vector<RecordEntry> entries;
+    std::shared_ptr<std::deque<std::string>> texts = std::make_shared<std::deque<std::string>>();
     Lines &add(unsigned level, const char *name, const char *picture = nullptr, std::uint32_t occurs = 0) {
         RecordEntry e;
         e.level = static_cast<std::uint8_t>(level);
-        e.set_name(name);
+        const std::string &text = texts->emplace_back(std::string(name) + (picture ? picture : ""));
+        e.set_texts(text.data(), std::strlen(name), picture ? std::strlen(picture) : 0, 0);
         e.has_picture = picture != nullptr;
-        e.set_picture(picture ? picture : "");
         e.occurs = occurs;
         e.first_line = e.last_line = static_cast<std::uint32_t>(entries.size() + 1);
         entries.push_back(e);

@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,8 +54,9 @@ public:
     EntryText(const EntryText &) = delete;
     EntryText &operator=(const EntryText &) = delete;
 
-    // A copy of text held here, as long as this store.
-    std::string_view keep(std::string_view text);
+    // A copy of the texts held here one after another, as long as this
+    // store; nullptr when they are all empty.
+    const char *keep(std::initializer_list<std::string_view> texts);
 
 private:
     static constexpr std::size_t block_bytes = 64 * 1024;
@@ -63,16 +65,15 @@ private:
     std::size_t room_ = 0;  // bytes of the last block
 };
 
-// One data description entry as written, in 48 bytes (a large record has an
-// entry for nearly every line). The texts are views: into the EntryText of
-// the WrittenRecord the entry belongs to, or, for an entry made by hand,
-// into text its maker keeps for as long as the entry is used.
+// One data description entry as written, in 32 bytes (a large record has an
+// entry for nearly every line). Its texts stand one after another, the
+// data-name, the picture, the usage word: in the EntryText of the
+// WrittenRecord the entry belongs to, or, for an entry made by hand, in
+// text its maker keeps for as long as the entry is used.
 struct RecordEntry {
 private:
     // The fields in an order that leaves no padding.
-    const char *name_ = nullptr;
-    const char *picture_ = nullptr;
-    const char *usage_ = nullptr;
+    const char *text_ = nullptr;  // the data-name, then the picture, then the usage word
     std::uint32_t name_bytes_ = 0;
 
 public:
@@ -92,33 +93,29 @@ public:
     LineMode line_mode = LineMode::fixed;  // the line mode the entry was read in
 
     // Data-name as written, continuation lines joined; "FILLER" too; empty: none.
-    std::string_view name() const { return {name_, name_bytes_}; }
+    std::string_view name() const { return {text_, name_bytes_}; }
     // The picture string without "PIC", e.g. "S9(5)V9(2)".
-    std::string_view picture() const { return {picture_, picture_bytes_}; }
+    std::string_view picture() const { return {text_ + name_bytes_, picture_bytes_}; }
     // The usage word if one is written (e.g. "DISPLAY"), else empty.
-    std::string_view usage() const { return {usage_, usage_bytes_}; }
-    // A picture or usage word has at most max_word_bytes (COBOL allows a
+    std::string_view usage() const { return {text_ + name_bytes_ + picture_bytes_, usage_bytes_}; }
+    // The texts, standing one after another from `text` on: name_bytes of
+    // data-name, picture_bytes of picture, usage_bytes of usage word. A
+    // picture or usage word has at most max_word_bytes (COBOL allows a
     // picture string 50 characters; the reader refuses an entry with a
-    // longer word): a longer one is cut there.
-    void set_name(std::string_view text) {
-        name_ = text.data();
-        name_bytes_ = static_cast<std::uint32_t>(text.size());
+    // longer word), a data-name fewer than 4 GiB.
+    void set_texts(const char *text, std::size_t name_bytes, std::size_t picture_bytes, std::size_t usage_bytes) {
+        text_ = text;
+        name_bytes_ = static_cast<std::uint32_t>(name_bytes);
+        picture_bytes_ = static_cast<std::uint8_t>(picture_bytes);
+        usage_bytes_ = static_cast<std::uint8_t>(usage_bytes);
     }
-    void set_picture(std::string_view text) { picture_bytes_ = cut(text, picture_); }
-    void set_usage(std::string_view text) { usage_bytes_ = cut(text, usage_); }
 
     bool is_filler() const { return name_bytes_ == 0 || name() == "FILLER"; }
     bool is_group() const { return !has_picture; }  // no picture: a group (or a faulty entry)
 
     static constexpr std::size_t max_word_bytes = 255;
-
-private:
-    static std::uint8_t cut(std::string_view text, const char *&data) {
-        data = text.data();
-        return static_cast<std::uint8_t>(text.size() < max_word_bytes ? text.size() : max_word_bytes);
-    }
 };
-static_assert(sizeof(RecordEntry) == 3 * sizeof(const char *) + 24, "an entry has no padding");
+static_assert(sizeof(RecordEntry) == sizeof(const char *) + 24, "an entry has no padding");
 
 // The entries in the order written, or where and why the lines could not be
 // read. On a fault `entries` holds those read before it. Moved, never copied
