@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         const pelkarin::form_item &item = form.items[i];
         if (item.name_size > room) broken("an item name larger than its destination", item.name_size);
         if (item.name_at + item.name_size > form.names.size()) broken("an item name outside the names", i);
+        if (item.places_at >= form.item_places.size()) broken("an item's places outside the places", i);
     }
     return 0;
 }
