@@ -20,12 +20,13 @@ struct item_key_places {
 
 // The places packed: which of them are given (a key not given has the
 // place {0, 0}), then each given one's line and column as its difference
-// from the one before it, in as few bytes as that difference takes. Keys
+// from the one before it, in as few bytes as that difference takes
+// (platform/packed_numbers.h). Keys
 // mostly stand on the line of their item or the next, a few columns on, so
 // a place takes two bytes instead of eight.
 //
 // The most bytes pack_item_places writes.
-constexpr std::size_t packed_places_room = 3 + 12 * 2 * 10;
+constexpr std::size_t packed_places_room = (1 + 12 * 2) * 10;
 
 // Writes places packed to out (at least packed_places_room bytes) and
 // returns how many bytes they took.

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/packed_numbers.h"
+
 namespace travolen::cli::check {
 
 namespace {
@@ -16,26 +18,17 @@ constexpr std::array<pelkarin_place pelkarin_item_places::*, 12> packed_places =
     &pelkarin_item_places::field_len, &pelkarin_item_places::decimals,  &pelkarin_item_places::occurs,
     &pelkarin_item_places::signed_key, &pelkarin_item_places::type,     &pelkarin_item_places::type_detail};
 
-// A signed difference as an unsigned number with small magnitudes small
-// (0, -1, 1, -2 ... as 0, 1, 2, 3 ...), seven bits a byte, the high bit
-// set on every byte but the last.
+// A signed difference packed at the end of out.
 void put_number(std::vector<std::uint8_t> &out, std::int64_t value) {
-    std::uint64_t v = (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
-    while (v >= 0x80) {
-        out.push_back(static_cast<std::uint8_t>(v | 0x80));
-        v >>= 7;
-    }
-    out.push_back(static_cast<std::uint8_t>(v));
+    std::uint8_t room[platform::packed_number_room];
+    out.insert(out.end(), room, room + platform::put_packed_signed(value, room));
 }
 
 std::int64_t take_number(const std::vector<std::uint8_t> &in, std::size_t &at) {
-    std::uint64_t v = 0;
-    for (unsigned shift = 0;; shift += 7) {
-        const std::uint8_t byte = in[at++];
-        v |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0) break;
-    }
-    return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
+    const std::uint8_t *from = in.data() + at;
+    const std::int64_t value = platform::take_packed_signed(from);
+    at = static_cast<std::size_t>(from - in.data());
+    return value;
 }
 
 bool given(pelkarin_place p) { return p.line != 0 || p.column != 0; }

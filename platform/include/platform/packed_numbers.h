@@ -1,0 +1,47 @@
+// Numbers packed in as few bytes as they take: seven bits a byte, low bits
+// first, the high bit set on every byte but the last; a signed number with
+// small magnitudes small (0, -1, 1, -2 ... as 0, 1, 2, 3 ...). Places are
+// kept so for every item of a form, by the services until the form is
+// closed and by the command for its check: most are a small difference
+// from the place before them, one byte instead of four.
+#ifndef TRAVOLEN_PLATFORM_PACKED_NUMBERS_H
+#define TRAVOLEN_PLATFORM_PACKED_NUMBERS_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace travolen::platform {
+
+// The most bytes one number takes.
+constexpr std::size_t packed_number_room = 10;
+
+// Writes v at out; returns the bytes it took.
+inline std::size_t put_packed(std::uint64_t v, std::uint8_t *out) {
+    std::size_t n = 0;
+    for (; v >= 0x80; v >>= 7) out[n++] = static_cast<std::uint8_t>(v | 0x80);
+    out[n++] = static_cast<std::uint8_t>(v);
+    return n;
+}
+
+inline std::size_t put_packed_signed(std::int64_t v, std::uint8_t *out) {
+    return put_packed((static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63), out);
+}
+
+// Reads the number at in and moves in past it.
+inline std::uint64_t take_packed(const std::uint8_t *&in) {
+    std::uint64_t v = 0;
+    for (unsigned shift = 0;; shift += 7) {
+        const std::uint8_t byte = *in++;
+        v |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) return v;
+    }
+}
+
+inline std::int64_t take_packed_signed(const std::uint8_t *&in) {
+    const std::uint64_t v = take_packed(in);
+    return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
+}
+
+}  // namespace travolen::platform
+
+#endif
