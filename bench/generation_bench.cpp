@@ -52,7 +52,8 @@ bench::memory_form make_form(uint8_t attr_flags) {
         // Groups open a level below; every tenth item goes back to the top.
         if (kind == 0) raw_level = 1;
         info.raw_level = raw_level;
-        std::string id = "I" + std::to_string(i % 100000);
+        std::string id(1, 'I');
+        id += std::to_string(i % 100000);
         std::memcpy(info.item_name, id.data(), std::min<std::size_t>(id.size(), sizeof info.item_name));
         switch (kind) {
         case 0: case 5: info.data_class = 16; raw_level = static_cast<uint8_t>(raw_level + 1); break;  // group
