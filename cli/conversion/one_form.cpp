@@ -24,9 +24,6 @@ namespace {
 // of COBOL, which no copybook may use as a data-name.
 constexpr const char *fallback_record_name = "FORM-RECORD";
 
-// The longest path handed to the services as it is (see long_path below).
-constexpr std::size_t max_path_in_messages = 1024;
-
 // Why the record cannot be named after the file the library opens, or "":
 // the name cannot be written in the ANSI code page, it is empty (".json",
 // or a backslash, which the library takes as a separator, right before its
@@ -58,18 +55,12 @@ Outcome convert_one(const Run &run, const std::string &form) {
     const std::optional<std::string> ansi = from_stdin ? form : ansi_path(form);
     const std::string library_form = ansi ? *ansi : form;
     const std::string unusable = from_stdin || o.have_record_name ? std::string() : unusable_file_name(o, form, ansi);
-    // The services' messages have room for about 2,000 bytes: a longer path
-    // would push out the reason of a failure. Such a form is handed over
-    // under its own record name by a short private path, which the messages
-    // then show as the path given.
-    const bool long_path = !from_stdin && unusable.empty() && library_form.size() > max_path_in_messages &&
-                           record_name_problem(record_name_for(o, library_form)).empty();
 
     // The library names the record after the path it is given; a form named
     // otherwise is handed over under that name.
     std::unique_ptr<NamedForm> named;
     std::string name_warning;  // told once the form is converted (a form that fails has its one error)
-    if (from_stdin || o.have_record_name || !unusable.empty() || long_path) {
+    if (from_stdin || o.have_record_name || !unusable.empty()) {
         std::string problem;
         const std::string name = unusable.empty() ? record_name_for(o, library_form) : fallback_record_name;
         if (!unusable.empty() && !o.form_names)
