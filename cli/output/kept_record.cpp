@@ -1,12 +1,8 @@
 #include "output/kept_record.h"
 
+#include "platform/blanks.h"
+
 namespace travolen::cli {
-
-namespace {
-
-constexpr std::size_t most = 255;  // the largest count a byte holds
-
-}  // namespace
 
 void kept_record::add_line(std::string_view line) {
     const std::size_t n = line.size();
@@ -15,27 +11,28 @@ void kept_record::add_line(std::string_view line) {
     const std::size_t worst = 3 * n + 2;
     if (blocks_.empty() || room_ - blocks_.back().used < worst) {
         room_ = std::max(block_bytes, worst);
-        blocks_.push_back({std::make_unique_for_overwrite<unsigned char[]>(room_), 0});
+        // write() copies a run's bytes 16 at a time, reading up to 15 past the last.
+        blocks_.push_back({std::make_unique_for_overwrite<unsigned char[]>(room_ + 15), 0});
+        std::memset(blocks_.back().bytes.get() + room_, 0, 15);
     }
     block &b = blocks_.back();
     unsigned char *out = b.bytes.get() + b.used;
-    std::size_t trailing = 0;
-    while (trailing < n && line[n - 1 - trailing] == ' ') ++trailing;
+    const std::size_t trailing = n - platform::without_trailing_blanks(line).size();
     // Blanks past what the end's count holds stay in the text.
-    const std::size_t text_end = n - std::min(trailing, most);
+    const std::size_t text_end = n - std::min(trailing, most_count);
+    const std::string_view text = line.substr(0, text_end);
     std::size_t i = 0;
     while (i < text_end) {
-        std::size_t j = i;
-        while (j < text_end && line[j] == ' ') ++j;
-        std::size_t blanks = std::min(j - i, most);
+        std::size_t blanks = std::min(platform::skip_blanks(text, i) - i, most_count);
         if (i + blanks == text_end) --blanks;  // a run holds at least one byte
         const std::size_t start = i + blanks;
         // The run goes on over single blanks, up to two blanks in a row.
+        const std::string_view room = text.substr(0, std::min(text_end, start + most_count));
         std::size_t k = start + 1;
-        while (k < text_end && k - start < most && !(line[k] == ' ' && k + 1 < text_end && line[k + 1] == ' ')) ++k;
+        while ((k = platform::find_blank(room, k)) < room.size() && !(k + 1 < text_end && text[k + 1] == ' ')) ++k;
         *out++ = static_cast<unsigned char>(blanks);
         *out++ = static_cast<unsigned char>(k - start);
-        std::memcpy(out, line.data() + start, k - start);
+        std::memcpy(out, text.data() + start, k - start);
         out += k - start;
         i = k;
     }

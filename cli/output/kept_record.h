@@ -39,6 +39,9 @@ public:
 private:
     static constexpr std::size_t block_bytes = 64 * 1024;
     static constexpr std::size_t piece_bytes = 16 * 1024;
+    static constexpr std::size_t most_count = 255;  // the largest count a byte holds
+    static constexpr char sixteen_blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                                ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
     struct block {
         std::unique_ptr<unsigned char[]> bytes;
@@ -51,41 +54,35 @@ private:
 
 template <typename Put>
 std::string kept_record::write(Put &&put) const {
-    char piece[piece_bytes];
-    std::size_t filled = 0;
-    std::string problem;
-    // Adds `count` bytes (blanks when `text` is null), putting each full piece.
-    auto add = [&](const unsigned char *text, std::size_t count) {
-        while (count > 0 && problem.empty()) {
-            const std::size_t n = std::min(count, piece_bytes - filled);
-            if (text == nullptr) {
-                std::memset(piece + filled, ' ', n);
-            } else {
-                std::memcpy(piece + filled, text, n);
-                text += n;
-            }
-            filled += n;
-            count -= n;
-            if (filled == piece_bytes) {
-                problem = put(std::string_view(piece, filled));
-                filled = 0;
-            }
-        }
-    };
-    static constexpr unsigned char newline[] = {'\n'};
+    // Room past a full piece for one more run (its blanks, its bytes, a
+    // newline) and for the last 16-byte copy of it going over its end.
+    char piece[piece_bytes + 2 * most_count + 1 + 16];
+    char *out = piece;
     for (const block &b : blocks_) {
         // Each run: its blanks, its length, its bytes; a run of no bytes
-        // ends the line, its blanks being the line's last.
-        for (const unsigned char *at = b.bytes.get(); at < b.bytes.get() + b.used;) {
+        // ends the line, its blanks being the line's last. Blanks and bytes
+        // go 16 at a time (the block has room to read past its last run).
+        const unsigned char *at = b.bytes.get();
+        const unsigned char *const end = at + b.used;
+        while (at < end) {
             const std::size_t blanks = at[0], bytes = at[1];
-            add(nullptr, blanks);
-            add(at + 2, bytes);
-            at += 2 + bytes;
-            if (bytes == 0) add(newline, 1);
-            if (!problem.empty()) return problem;
+            for (std::size_t i = 0; i < blanks; i += 16) std::memcpy(out + i, sixteen_blanks, 16);
+            out += blanks;
+            at += 2;
+            for (std::size_t i = 0; i < bytes; i += 16) std::memcpy(out + i, at + i, 16);
+            out += bytes;
+            at += bytes;
+            if (bytes == 0) *out++ = '\n';
+            if (out >= piece + piece_bytes) {
+                std::string problem = put(std::string_view(piece, piece_bytes));
+                if (!problem.empty()) return problem;
+                const std::size_t over = static_cast<std::size_t>(out - (piece + piece_bytes));
+                std::memcpy(piece, piece + piece_bytes, over);
+                out = piece + over;
+            }
         }
     }
-    if (filled > 0) return put(std::string_view(piece, filled));
+    if (out > piece) return put(std::string_view(piece, static_cast<std::size_t>(out - piece)));
     return {};
 }
 

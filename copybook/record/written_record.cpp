@@ -3,8 +3,9 @@
 // each entry runs from its level line to the line before the next one.
 #include "copybook/written_record.h"
 
+#include "platform/blanks.h"
+
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <span>
@@ -18,49 +19,9 @@ constexpr std::size_t text_offset = 7;       // column 8: area A begins
 constexpr std::size_t fixed_text_end = 72;   // columns 73-80 are the identification area
 
 using Word = WrittenRecordReader::Word;
-
-// Lines are mostly blanks: between the words, and after the last one up to
-// the line's end. They are scanned eight bytes at a time: a byte of
-// `bytes ^ eight_blanks` is zero where the text has a blank. (The targets are
-// little-endian: the lowest set bit is in the first byte of the text.)
-static_assert(std::endian::native == std::endian::little);
-constexpr std::uint64_t eight_blanks = 0x2020202020202020ull;
-constexpr std::uint64_t low_bits = 0x0101010101010101ull;
-constexpr std::uint64_t high_bits = 0x8080808080808080ull;
-
-std::uint64_t blanks_of(const char *at) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, at, sizeof bytes);
-    return bytes ^ eight_blanks;
-}
-
-// The first byte from `at` on that is no blank; text.size() when none is.
-std::size_t skip_blanks(std::string_view text, std::size_t at) {
-    for (; text.size() - at >= 8; at += 8) {
-        if (std::uint64_t other = blanks_of(text.data() + at)) return at + std::countr_zero(other) / 8;
-    }
-    while (at < text.size() && text[at] == ' ') ++at;
-    return at;
-}
-
-// The first blank from `at` on; text.size() when none is.
-std::size_t find_blank(std::string_view text, std::size_t at) {
-    for (; text.size() - at >= 8; at += 8) {
-        // The lowest byte that is zero sets its high bit here (those above it may be wrong).
-        const std::uint64_t x = blanks_of(text.data() + at);
-        if (std::uint64_t zero = (x - low_bits) & ~x & high_bits) return at + std::countr_zero(zero) / 8;
-    }
-    while (at < text.size() && text[at] != ' ') ++at;
-    return at;
-}
-
-// The text without the blanks that end it.
-std::string_view without_trailing_blanks(std::string_view text) {
-    std::size_t end = text.size();
-    while (end >= 8 && blanks_of(text.data() + end - 8) == 0) end -= 8;
-    while (end > 0 && text[end - 1] == ' ') --end;
-    return text.substr(0, end);
-}
+using platform::find_blank;
+using platform::skip_blanks;
+using platform::without_trailing_blanks;
 
 bool is_blank(std::string_view text) { return skip_blanks(text, 0) == text.size(); }
 

@@ -60,6 +60,8 @@ TEST(EntrySources, PlacesComeBackAsDelivered) {
     c.signed_key = {3, 200};
     c.name_characters = 1000;
     items.push_back(c);
+    // An item numbered below the one before it, standing above it.
+    items.push_back(item(4, "D", 2, 9));
 
     entry_sources sources;
     sources.line_delivered(pelkarin_item_places{});  // the record's line: no item yet
@@ -74,7 +76,8 @@ TEST(EntrySources, PlacesComeBackAsDelivered) {
     EXPECT_EQ(sources.item_of_line(3), 1);
     EXPECT_EQ(sources.item_of_line(4), 2);
     EXPECT_EQ(sources.item_of_line(7), 5);
-    EXPECT_EQ(sources.item_of_line(8), 0);
+    EXPECT_EQ(sources.item_of_line(8), 4);
+    EXPECT_EQ(sources.item_of_line(10), 0);
 
     for (const pelkarin_item_places &want : items) {
         pelkarin_item_places got{};
@@ -85,14 +88,38 @@ TEST(EntrySources, PlacesComeBackAsDelivered) {
     EXPECT_FALSE(sources.item(0, none));
     EXPECT_FALSE(sources.item(3, none));   // never delivered
     EXPECT_FALSE(sources.item(6, none));
+    EXPECT_FALSE(sources.item(1000, none));
     EXPECT_FALSE(sources.item(-1, none));
 
-    std::size_t seen = 0;
-    sources.for_each_item([&](const pelkarin_item_places &got) {
-        ASSERT_LT(seen, items.size());
-        expect_same(got, items[seen++]);
-    });
-    EXPECT_EQ(seen, items.size());
+    // Every item gives "item"; only b gives "decimals" or "occurs", only
+    // c "signed", none "field_len". Items of other numbers are not asked for.
+    struct search {
+        std::vector<pelkarin_place pelkarin_item_places::*> keys;
+        std::int32_t only;  // asks for the keys of this item alone; 0: of every item
+        std::vector<std::int32_t> numbers;
+    };
+    const search searches[] = {
+        {{&pelkarin_item_places::item}, 0, {1, 2, 5, 4}},
+        {{&pelkarin_item_places::decimals}, 0, {2}},
+        {{&pelkarin_item_places::signed_key, &pelkarin_item_places::occurs}, 0, {2, 5}},
+        {{&pelkarin_item_places::field_len}, 0, {}},
+        {{&pelkarin_item_places::type_detail, &pelkarin_item_places::length}, 0, {1, 2}},
+        {{&pelkarin_item_places::item}, 5, {5}},
+        {{&pelkarin_item_places::decimals}, 5, {}},
+        {{}, 0, {}},
+    };
+    for (const search &s : searches) {
+        const unsigned mask = entry_sources::key_mask(s.keys);
+        std::vector<std::int32_t> seen;
+        sources.for_each_item_giving(
+            [&](std::int32_t number) { return s.only == 0 || s.only == number ? mask : 0u; },
+            [&](const pelkarin_item_places &got) {
+                seen.push_back(got.number);
+                for (const pelkarin_item_places &want : items)
+                    if (want.number == got.number) expect_same(got, want);
+            });
+        EXPECT_EQ(seen, s.numbers);
+    }
 }
 
 }  // namespace

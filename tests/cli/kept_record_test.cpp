@@ -27,16 +27,27 @@ TEST(KeptRecord, GivesBackEveryLineAsKept) {
         "a b  c   d",                        // single blanks stay in a run
         repeat(300, 'x'),                    // a run longer than a count holds
         repeat(256, ' ') + "x",              // leading blanks past a count
-        "x" + repeat(256, ' '),              // trailing blanks past a count
-        "a" + repeat(300, ' ') + "b",        // inner blanks past a count
+        std::string("x") + repeat(256, ' '),              // trailing blanks past a count
+        std::string("a") + repeat(300, ' ') + "b",        // inner blanks past a count
         repeat(255, 'y') + "  " + repeat(255, 'z'),
         std::string("\t\x01\xe3\x81\x82  Y\x7f", 10),  // control and national bytes are text
         "       01  form-100000.                                                         ",
         "               06  FILLER                           PIC X(3).                   ",
         "      -    NAME-CONTINUED.",
+        // Blanks and runs around the 16 bytes copied at a time.
+        repeat(15, ' ') + repeat(15, 'a') + "  " + repeat(16, 'b') + "  " + repeat(17, 'c'),
+        repeat(16, ' ') + repeat(31, 'd') + repeat(17, ' ') + repeat(32, 'e') + repeat(33, ' ') + "f",
+        repeat(254, ' ') + "g" + repeat(255, ' ') + "h" + repeat(511, ' ') + "i" + repeat(257, ' '),
+        repeat(254, 'j') + " " + repeat(254, 'k') + " " + repeat(300, 'l'),  // single blanks near a full run
+        std::string("m ") + repeat(7, ' ') + "n" + repeat(9, ' ') + "o ",                  // a single blank ending the line
     };
+    // A line longer than a block, words and blanks of every length up to 300.
+    std::string long_line;
+    for (std::size_t k = 1; long_line.size() < 200000; k = k % 300 + 1) long_line += repeat(k, ' ') + repeat(k, 'w');
     kept_record kept;
     std::string expected;
+    kept.add_line(long_line);
+    expected += long_line + "\n";
     for (const std::string &line : lines) {
         kept.add_line(line);
         expected += line + "\n";

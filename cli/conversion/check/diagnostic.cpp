@@ -184,14 +184,31 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
         if (own.size() <= static_cast<std::size_t>(number)) own.resize(static_cast<std::size_t>(number) + 1, 0);
         own[static_cast<std::size_t>(number)] = i;
     }
-    context.sources->for_each_item([&](const pelkarin_item_places &item) {
+    // With --type8-alphanumeric a numeric item may be written PIC X: the
+    // option, not the key, leaves its decimals unused.
+    auto holds_no_number = [&](const copybook::RecordEntry &e) {
+        return e.is_group() || e.picture().find('N') != std::string::npos ||
+               (e.picture().find('X') != std::string::npos && !context.type8_alphanumeric);
+    };
+    // Only the items that give a key told of below are unpacked.
+    static constexpr pelkarin_place pelkarin_item_places::*number_keys[] = {&pelkarin_item_places::decimals,
+                                                                           &pelkarin_item_places::signed_key};
+    static constexpr pelkarin_place pelkarin_item_places::*length_key[] = {&pelkarin_item_places::length};
+    const unsigned of_number = entry_sources::key_mask(number_keys);
+    const unsigned of_group =
+        of_number | (context.items == copybook::item_source::class_and_length ? entry_sources::key_mask(length_key) : 0);
+    auto keys_told = [&](std::int32_t item_number) -> unsigned {
+        const auto number = static_cast<std::size_t>(item_number);
+        if (number >= own.size() || own[number] == 0) return 0;
+        const copybook::RecordEntry &e = context.entries[own[number]];
+        if (e.is_group()) return of_group;
+        return holds_no_number(e) ? of_number : 0;
+    };
+    context.sources->for_each_item_giving(keys_told, [&](const pelkarin_item_places &item) {
         std::size_t number = static_cast<std::size_t>(item.number);
         if (number >= own.size() || own[number] == 0) return;
         const copybook::RecordEntry &e = context.entries[own[number]];
-        // With --type8-alphanumeric a numeric item may be written PIC X: the
-        // option, not the key, leaves its decimals unused.
-        bool no_number = e.is_group() || e.picture().find('N') != std::string::npos ||
-                         (e.picture().find('X') != std::string::npos && !context.type8_alphanumeric);
+        const bool no_number = holds_no_number(e);
         if (given(item.decimals) && no_number) {
             lines.push_back(place_prefix(context.form_file, item.decimals) + std::string(severity) + ": " + item_subject(item) +
                             ": \"decimals\" has no effect on " +

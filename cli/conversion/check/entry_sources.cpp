@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -11,27 +12,62 @@ namespace travolen::cli::check {
 
 namespace {
 
-// An item's places in the order they are packed.
+// An item's places stand one after the other, from "item" to
+// "type_detail": they are packed as one array, in this order.
 constexpr std::array<pelkarin_place pelkarin_item_places::*, 12> packed_places = {
     &pelkarin_item_places::item,     &pelkarin_item_places::id_key,     &pelkarin_item_places::name,
     &pelkarin_item_places::level,    &pelkarin_item_places::data_class, &pelkarin_item_places::length,
     &pelkarin_item_places::field_len, &pelkarin_item_places::decimals,  &pelkarin_item_places::occurs,
     &pelkarin_item_places::signed_key, &pelkarin_item_places::type,     &pelkarin_item_places::type_detail};
+using place_array = std::array<pelkarin_place, packed_places.size()>;
+constexpr std::size_t places_offset = offsetof(pelkarin_item_places, item);
+static_assert(offsetof(pelkarin_item_places, id_key) == places_offset + 1 * sizeof(pelkarin_place));
+static_assert(offsetof(pelkarin_item_places, name) == places_offset + 2 * sizeof(pelkarin_place));
+static_assert(offsetof(pelkarin_item_places, level) == places_offset + 3 * sizeof(pelkarin_place));
+static_assert(offsetof(pelkarin_item_places, data_class) == places_offset + 4 * sizeof(pelkarin_place));
+static_assert(offsetof(pelkarin_item_places, length) == places_offset + 5 * sizeof(pelkarin_place));
+static_assert(offsetof(pelkarin_item_places, field_len) == places_offset + 6 * sizeof(pelkarin_place));
+static_assert(offsetof(pelkarin_item_places, decimals) == places_offset + 7 * sizeof(pelkarin_place));
+static_assert(offsetof(pelkarin_item_places, occurs) == places_offset + 8 * sizeof(pelkarin_place));
+static_assert(offsetof(pelkarin_item_places, signed_key) == places_offset + 9 * sizeof(pelkarin_place));
+static_assert(offsetof(pelkarin_item_places, type) == places_offset + 10 * sizeof(pelkarin_place));
+static_assert(offsetof(pelkarin_item_places, type_detail) == places_offset + 11 * sizeof(pelkarin_place));
+static_assert(sizeof(place_array) == 12 * sizeof(pelkarin_place));
 
-// A signed difference packed at the end of out.
-void put_number(std::vector<std::uint8_t> &out, std::int64_t value) {
-    std::uint8_t room[platform::packed_number_room];
-    out.insert(out.end(), room, room + platform::put_packed_signed(value, room));
-}
+// A signed difference packed at `out`, which moves past it.
+void put_number(std::uint8_t *&out, std::int64_t value) { out += platform::put_packed_signed(value, out); }
 
-std::int64_t take_number(const std::vector<std::uint8_t> &in, std::size_t &at) {
-    const std::uint8_t *from = in.data() + at;
-    const std::int64_t value = platform::take_packed_signed(from);
-    at = static_cast<std::size_t>(from - in.data());
-    return value;
-}
+std::int64_t take_number(const std::uint8_t *&in) { return platform::take_packed_signed(in); }
 
 bool given(pelkarin_place p) { return p.line != 0 || p.column != 0; }
+
+// The most bytes of a number: a difference of two 32-bit values takes 33 bits.
+constexpr std::size_t most_number_bytes = 5;
+// The most bytes of an item after its byte count: its id, the characters of
+// its name, its places; they are counted in one byte.
+constexpr std::size_t most_rest_bytes = 1 + sizeof(pelkarin_item_places::id) + most_number_bytes +
+                                        2 * packed_places.size() * most_number_bytes;
+static_assert(most_rest_bytes <= 255);
+// An item's number, mask of given keys and byte count come first.
+constexpr std::size_t most_item_bytes = most_number_bytes + 2 + 1 + most_rest_bytes;
+
+// Unpacks an item's id, name characters and places from `in`, given the mask of its given keys.
+void unpack_rest(const std::uint8_t *in, unsigned mask, pelkarin_item_places &places) {
+    const std::size_t id_bytes = *in++;
+    std::memcpy(places.id, in, id_bytes);
+    in += id_bytes;
+    places.name_characters = static_cast<std::int32_t>(take_number(in));
+    place_array all{};
+    pelkarin_place before{0, 0};
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        if ((mask & (1u << k)) == 0) continue;
+        const std::int64_t line = before.line + take_number(in);
+        const std::int64_t column = before.column + take_number(in);
+        before = {static_cast<std::int32_t>(line), static_cast<std::int32_t>(column)};
+        all[k] = before;
+    }
+    std::memcpy(reinterpret_cast<unsigned char *>(&places) + places_offset, all.data(), sizeof all);
+}
 
 }  // namespace
 
@@ -40,57 +76,72 @@ void entry_sources::line_delivered(const pelkarin_item_places &item) {
     if (item.number <= 0) return;
     if (!packed_.empty() && last_number_ == item.number) return;
     std::size_t number = static_cast<std::size_t>(item.number);
-    if (at_of_number_.size() <= number) at_of_number_.resize(number + 1, 0);
+    if (at_of_number_.size() <= number) at_of_number_.resize(std::max(number + 1, 2 * at_of_number_.size()), 0);
     // The offsets are 32-bit: a record of more places than they reach is
     // out of the command's memory all the same.
-    if (packed_.size() >= UINT32_MAX) throw std::bad_alloc();
+    if (packed_.size() >= UINT32_MAX - most_item_bytes) throw std::bad_alloc();
     at_of_number_[number] = static_cast<std::uint32_t>(packed_.size() + 1);
 
-    put_number(packed_, static_cast<std::int64_t>(item.number) - last_number_);
+    std::uint8_t packed[most_item_bytes];
+    std::uint8_t *out = packed;
+    put_number(out, static_cast<std::int64_t>(item.number) - last_number_);
     last_number_ = item.number;
-    const auto id_bytes = static_cast<std::size_t>(std::find(item.id, item.id + sizeof item.id, '\0') - item.id);
-    packed_.push_back(static_cast<std::uint8_t>(id_bytes));
-    packed_.insert(packed_.end(), item.id, item.id + id_bytes);
-    put_number(packed_, item.name_characters);
+    place_array all;
+    std::memcpy(all.data(), reinterpret_cast<const unsigned char *>(&item) + places_offset, sizeof all);
     unsigned mask = 0;
-    for (std::size_t k = 0; k < packed_places.size(); ++k)
-        if (given(item.*packed_places[k])) mask |= 1u << k;
-    put_number(packed_, mask);
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (given(all[k])) mask |= 1u << k;
+    put_number(out, mask);
+    std::uint8_t *const count = out++;
+    const auto id_bytes = static_cast<std::size_t>(std::find(item.id, item.id + sizeof item.id, '\0') - item.id);
+    *out++ = static_cast<std::uint8_t>(id_bytes);
+    std::memcpy(out, item.id, id_bytes);
+    out += id_bytes;
+    put_number(out, item.name_characters);
     // Each place from the one before it; the first as it is.
     pelkarin_place before{0, 0};
-    for (std::size_t k = 0; k < packed_places.size(); ++k) {
-        const pelkarin_place p = item.*packed_places[k];
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        const pelkarin_place p = all[k];
         if ((mask & (1u << k)) == 0) continue;
-        put_number(packed_, static_cast<std::int64_t>(p.line) - before.line);
-        put_number(packed_, static_cast<std::int64_t>(p.column) - before.column);
+        put_number(out, static_cast<std::int64_t>(p.line) - before.line);
+        put_number(out, static_cast<std::int64_t>(p.column) - before.column);
         before = p;
     }
+    *count = static_cast<std::uint8_t>(out - (count + 1));
+    packed_.insert(packed_.end(), packed, out);
 }
 
-std::size_t entry_sources::unpack(std::size_t at, std::int32_t number_before, pelkarin_item_places &places) const {
+unsigned entry_sources::key_mask(std::span<pelkarin_place pelkarin_item_places::*const> keys) {
+    unsigned mask = 0;
+    for (pelkarin_place pelkarin_item_places::*key : keys)
+        for (std::size_t k = 0; k < packed_places.size(); ++k)
+            if (packed_places[k] == key) mask |= 1u << k;
+    return mask;
+}
+
+entry_sources::item_head entry_sources::head_at(std::size_t at, std::int32_t number_before) const {
+    const std::uint8_t *in = packed_.data() + at;
+    item_head head;
+    head.number = static_cast<std::int32_t>(number_before + take_number(in));
+    head.given = static_cast<unsigned>(take_number(in));
+    const std::size_t rest_bytes = *in++;
+    head.rest = static_cast<std::size_t>(in - packed_.data());
+    head.next = head.rest + rest_bytes;
+    return head;
+}
+
+void entry_sources::unpack(const item_head &head, pelkarin_item_places &places) const {
     places = pelkarin_item_places{};
-    places.number = static_cast<std::int32_t>(number_before + take_number(packed_, at));
-    const std::size_t id_bytes = packed_[at++];
-    std::memcpy(places.id, &packed_[at], id_bytes);
-    at += id_bytes;
-    places.name_characters = static_cast<std::int32_t>(take_number(packed_, at));
-    const auto mask = static_cast<unsigned>(take_number(packed_, at));
-    pelkarin_place before{0, 0};
-    for (std::size_t k = 0; k < packed_places.size(); ++k) {
-        if ((mask & (1u << k)) == 0) continue;
-        const std::int64_t line = before.line + take_number(packed_, at);
-        const std::int64_t column = before.column + take_number(packed_, at);
-        before = {static_cast<std::int32_t>(line), static_cast<std::int32_t>(column)};
-        places.*packed_places[k] = before;
-    }
-    return at;
+    places.number = head.number;
+    unpack_rest(packed_.data() + head.rest, head.given, places);
 }
 
 bool entry_sources::item(std::int32_t number, pelkarin_item_places &places) const {
     if (number <= 0 || static_cast<std::size_t>(number) >= at_of_number_.size()) return false;
     const std::uint32_t at = at_of_number_[static_cast<std::size_t>(number)];
     if (at == 0) return false;
-    unpack(at - 1, 0, places);
+    // The difference from the number before is of no use here: the number is known.
+    unpack(head_at(at - 1, 0), places);
     places.number = number;
     return true;
 }

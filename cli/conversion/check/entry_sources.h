@@ -13,11 +13,15 @@
 // line and column as its difference from the place before it, in as few
 // bytes as that difference takes (most items stand on a line or two, so a
 // place takes two bytes instead of eight), and unpacked when asked for.
+// Each item begins with its number, the mask of the keys it gives and the
+// count of the bytes that follow, so that a search for items giving some
+// key passes over the others.
 #ifndef TRAVOLEN_CLI_CONVERSION_CHECK_ENTRY_SOURCES_H
 #define TRAVOLEN_CLI_CONVERSION_CHECK_ENTRY_SOURCES_H
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "pelkarin.h"
@@ -34,22 +38,34 @@ public:
     // The places of an item delivered during the record, into `places`;
     // false for an unknown number.
     bool item(std::int32_t number, pelkarin_item_places &places) const;
+    // The mask of `keys`, for for_each_item_giving.
+    static unsigned key_mask(std::span<pelkarin_place pelkarin_item_places::*const> keys);
     // Calls each(const pelkarin_item_places &) for every item delivered
-    // during the record, in delivery order.
-    template <typename Each>
-    void for_each_item(Each &&each) const {
+    // during the record that gives a key of wanted(std::int32_t number) (a
+    // key_mask), in delivery order; the others are passed over without
+    // their places being unpacked.
+    template <typename Wanted, typename Each>
+    void for_each_item_giving(Wanted &&wanted, Each &&each) const {
         pelkarin_item_places places;
-        std::int32_t before = 0;
-        for (std::size_t at = 0; at < packed_.size(); before = places.number) {
-            at = unpack(at, before, places);
+        item_head head{};
+        for (std::size_t at = 0; at < packed_.size(); at = head.next) {
+            head = head_at(at, head.number);
+            if ((head.given & wanted(head.number)) == 0) continue;
+            unpack(head, places);
             each(static_cast<const pelkarin_item_places &>(places));
         }
     }
 
 private:
-    // Unpacks the item at `at`, packed after the item numbered number_before,
-    // into `places`; returns where the next begins.
-    std::size_t unpack(std::size_t at, std::int32_t number_before, pelkarin_item_places &places) const;
+    struct item_head {
+        std::int32_t number;
+        unsigned given;    // the key_mask of the keys it gives
+        std::size_t rest;  // where its id, name characters and places begin
+        std::size_t next;  // where the next item begins
+    };
+    // The head of the item at `at`, packed after the item numbered number_before.
+    item_head head_at(std::size_t at, std::int32_t number_before) const;
+    void unpack(const item_head &head, pelkarin_item_places &places) const;
 
     std::vector<std::int32_t> line_items_;      // by line - 1
     std::vector<std::uint8_t> packed_;          // the items' places in delivery order
