@@ -11,7 +11,7 @@ void kept_record::add_line(std::string_view line) {
     const std::size_t worst = 3 * n + 2;
     if (blocks_.empty() || room_ - blocks_.back().used < worst) {
         room_ = std::max(block_bytes, worst);
-        // write() copies a run's bytes 16 at a time, reading up to 15 past the last.
+        // Runs are written and read 16 bytes at a time, up to 15 past the last.
         blocks_.push_back({std::make_unique_for_overwrite<unsigned char[]>(room_ + 15), 0});
         std::memset(blocks_.back().bytes.get() + room_, 0, 15);
     }
@@ -32,8 +32,15 @@ void kept_record::add_line(std::string_view line) {
         while ((k = platform::find_blank(room, k)) < room.size() && !(k + 1 < text_end && text[k + 1] == ' ')) ++k;
         *out++ = static_cast<unsigned char>(blanks);
         *out++ = static_cast<unsigned char>(k - start);
-        std::memcpy(out, text.data() + start, k - start);
-        out += k - start;
+        // Copied 16 bytes at a time where the line has them to read.
+        const std::size_t bytes = k - start;
+        const char *from = line.data() + start;
+        if (n - start >= bytes + 15) {
+            for (std::size_t c = 0; c < bytes; c += 16) std::memcpy(out + c, from + c, 16);
+        } else {
+            std::memcpy(out, from, bytes);
+        }
+        out += bytes;
         i = k;
     }
     *out++ = static_cast<unsigned char>(n - text_end);
