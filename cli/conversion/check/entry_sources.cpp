@@ -48,8 +48,9 @@ constexpr std::size_t most_number_bytes = 5;
 constexpr std::size_t most_rest_bytes = 1 + sizeof(pelkarin_item_places::id) + most_number_bytes +
                                         2 * packed_places.size() * most_number_bytes;
 static_assert(most_rest_bytes <= 255);
-// An item's number, mask of given keys and byte count come first.
+// An item's number, mask of given keys (two bytes) and byte count come first.
 constexpr std::size_t most_item_bytes = most_number_bytes + 2 + 1 + most_rest_bytes;
+static_assert(packed_places.size() <= 16);
 
 // Unpacks an item's id, name characters and places from `in`, given the mask of its given keys.
 void unpack_rest(const std::uint8_t *in, unsigned mask, pelkarin_item_places &places) {
@@ -86,27 +87,30 @@ void entry_sources::line_delivered(const pelkarin_item_places &item) {
     std::uint8_t *out = packed;
     put_number(out, static_cast<std::int64_t>(item.number) - last_number_);
     last_number_ = item.number;
-    place_array all;
-    std::memcpy(all.data(), reinterpret_cast<const unsigned char *>(&item) + places_offset, sizeof all);
-    unsigned mask = 0;
-    for (std::size_t k = 0; k < all.size(); ++k)
-        if (given(all[k])) mask |= 1u << k;
-    put_number(out, mask);
+    // The mask of the given keys in two bytes, written once the places are packed.
+    std::uint8_t *const mask_at = out;
+    out += 2;
     std::uint8_t *const count = out++;
     const auto id_bytes = static_cast<std::size_t>(std::find(item.id, item.id + sizeof item.id, '\0') - item.id);
     *out++ = static_cast<std::uint8_t>(id_bytes);
-    std::memcpy(out, item.id, id_bytes);
+    std::memcpy(out, item.id, sizeof item.id);  // the bytes past the id are written over next
     out += id_bytes;
     put_number(out, item.name_characters);
-    // Each place from the one before it; the first as it is.
+    // Each given place from the one before it; the first as it is.
+    place_array all;
+    std::memcpy(all.data(), reinterpret_cast<const unsigned char *>(&item) + places_offset, sizeof all);
+    unsigned mask = 0;
     pelkarin_place before{0, 0};
     for (std::size_t k = 0; k < all.size(); ++k) {
         const pelkarin_place p = all[k];
-        if ((mask & (1u << k)) == 0) continue;
+        if (!given(p)) continue;
+        mask |= 1u << k;
         put_number(out, static_cast<std::int64_t>(p.line) - before.line);
         put_number(out, static_cast<std::int64_t>(p.column) - before.column);
         before = p;
     }
+    mask_at[0] = static_cast<std::uint8_t>(mask);
+    mask_at[1] = static_cast<std::uint8_t>(mask >> 8);
     *count = static_cast<std::uint8_t>(out - (count + 1));
     packed_.insert(packed_.end(), packed, out);
 }
@@ -123,7 +127,8 @@ entry_sources::item_head entry_sources::head_at(std::size_t at, std::int32_t num
     const std::uint8_t *in = packed_.data() + at;
     item_head head;
     head.number = static_cast<std::int32_t>(number_before + take_number(in));
-    head.given = static_cast<unsigned>(take_number(in));
+    head.given = in[0] | static_cast<unsigned>(in[1]) << 8;
+    in += 2;
     const std::size_t rest_bytes = *in++;
     head.rest = static_cast<std::size_t>(in - packed_.data());
     head.next = head.rest + rest_bytes;
