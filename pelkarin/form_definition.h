@@ -95,7 +95,7 @@ struct form_definition {
     // Items find their name and places by 32-bit offsets: a form whose
     // names or places pass 4 GiB is out of memory all the same.
     void add_item(const item_fields &fields, const delivered_name &name, std::uint8_t name_characters,
-                  const item_key_places &places) {
+                  const pelkarin_item_places &places) {
         std::uint8_t packed[packed_places_room];
         const std::size_t packed_bytes = pack_item_places(places, packed);
         // Taken from where they ended: what a block has no room for begins the next one.
@@ -111,7 +111,8 @@ struct form_definition {
     }
 
     // Item `index` as the services deliver it: its record, its name written
-    // to name_buffer, and where it stands, for pelkarin_last_item.
+    // to name_buffer, and where it stands, written straight in `at` (the
+    // record that pelkarin_last_item hands out).
     void deliver(std::size_t index, item_info &info, char *name_buffer, pelkarin_item_places &at) const {
         const form_item &item = items[index];
         const item_fields &f = item.fields;
@@ -132,19 +133,7 @@ struct form_definition {
         at.number = static_cast<std::int32_t>(index + 1);
         std::memcpy(at.id, f.item_name, sizeof f.item_name);
         at.name_characters = item.name_characters;
-        const item_key_places p = unpack_item_places(&item_places[item.places_at]);
-        at.item = p.item;
-        at.id_key = p.id_key;
-        at.name = p.name;
-        at.level = p.level;
-        at.data_class = p.data_class;
-        at.length = p.length;
-        at.field_len = p.field_len;
-        at.decimals = p.decimals;
-        at.occurs = p.occurs;
-        at.signed_key = p.signed_key;
-        at.type = p.type;
-        at.type_detail = p.type_detail;
+        unpack_item_places(&item_places[item.places_at], at);
     }
 };
 

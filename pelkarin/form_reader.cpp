@@ -161,43 +161,43 @@ void store_info(item_scratch &item, const json_value &, std::int64_t number) {
     item.info.*field = static_cast<std::remove_reference_t<decltype(item.info.*field)>>(number);
 }
 
-using item_rule = key_rule<item_scratch, item_key_places>;
+using item_rule = key_rule<item_scratch, pelkarin_item_places>;
 constexpr item_rule item_keys[] = {
     {"id", {value_kind::short_text, 0, sizeof(item_fields::item_name)},
      [](item_scratch &f, const json_value &value, std::int64_t) {
          std::memcpy(f.info.item_name, value.text.data(), value.text.size());
      },
-     &item_key_places::id_key},
-    {"name", {value_kind::text}, store_name<item_scratch>, &item_key_places::name},
+     &pelkarin_item_places::id_key},
+    {"name", {value_kind::text}, store_name<item_scratch>, &pelkarin_item_places::name},
     {"name_kind", {value_kind::word, 0, 0, name_kind_words}, store_name_kind<item_scratch>},
-    {"level", {value_kind::number, 1, 255}, store_info<&item_fields::raw_level>, &item_key_places::level},
+    {"level", {value_kind::number, 1, 255}, store_info<&item_fields::raw_level>, &pelkarin_item_places::level},
     {"class", {value_kind::word, 0, 0, class_words},
      [](item_scratch &f, const json_value &, std::int64_t index) { f.cls = &classes[index]; },
-     &item_key_places::data_class},
+     &pelkarin_item_places::data_class},
     {"length", {value_kind::number, 0, 65535},
      [](item_scratch &f, const json_value &value, std::int64_t n) {
          f.info.data_len = static_cast<std::uint16_t>(n);
          f.length_at = value.offset;
      },
-     &item_key_places::length},
+     &pelkarin_item_places::length},
     {"field_len", {value_kind::number, 0, 65535},
      [](item_scratch &f, const json_value &value, std::int64_t n) {
          f.info.field_len = static_cast<std::uint16_t>(n);
          f.field_len_at = value.offset;
      },
-     &item_key_places::field_len},
+     &pelkarin_item_places::field_len},
     {"decimals", {value_kind::number, 0, 255},
      [](item_scratch &f, const json_value &value, std::int64_t n) {
          f.info.decimals = static_cast<std::uint8_t>(n);
          f.decimals_at = value.offset;
      },
-     &item_key_places::decimals},
+     &pelkarin_item_places::decimals},
     {"signed", {value_kind::flag}, [](item_scratch &f, const json_value &, std::int64_t on) { f.info.is_signed = on != 0; },
-     &item_key_places::signed_key},
-    {"occurs", {value_kind::number, 0, 65535}, store_info<&item_fields::occurs_count>, &item_key_places::occurs},
+     &pelkarin_item_places::signed_key},
+    {"occurs", {value_kind::number, 0, 65535}, store_info<&item_fields::occurs_count>, &pelkarin_item_places::occurs},
     {"position", {value_kind::number, 0, 65535}, store_info<&item_fields::position>},
-    {"type", {value_kind::number, 0, 255}, store_info<&item_fields::item_type>, &item_key_places::type},
-    {"type_detail", {value_kind::number, 0, 255}, store_info<&item_fields::type_detail>, &item_key_places::type_detail},
+    {"type", {value_kind::number, 0, 255}, store_info<&item_fields::item_type>, &pelkarin_item_places::type},
+    {"type_detail", {value_kind::number, 0, 255}, store_info<&item_fields::type_detail>, &pelkarin_item_places::type_detail},
 };
 constexpr std::size_t item_key_index(std::string_view key) {
     for (std::size_t i = 0; i < std::size(item_keys); ++i) {
@@ -529,7 +529,7 @@ private:
         item_offset_ = v.offset;
         item_given_ = 0;
         item_failed_ = false;
-        places_ = item_key_places{};
+        places_ = pelkarin_item_places{};
         places_.item = cursor_.place_of(v.offset);
     }
 
@@ -767,7 +767,7 @@ private:
 
     int item_number_ = 0;  // number (from 1) of the item being read
     item_scratch item_;
-    item_key_places places_{};
+    pelkarin_item_places places_{};  // where the item's object and keys stand (its places only)
     std::size_t item_offset_ = 0;
     std::uint32_t item_given_ = 0;
     bool item_failed_ = false;  // a key of this item was refused: its whole-item rules are not applied

@@ -1,6 +1,7 @@
 #include "item_places.h"
 
 #include <array>
+#include <bit>
 
 #include "platform/packed_numbers.h"
 
@@ -13,17 +14,18 @@ using travolen::platform::take_packed;
 using travolen::platform::take_packed_signed;
 
 // The places in the order they are packed.
-constexpr std::array<pelkarin_place item_key_places::*, 12> packed_order = {
-    &item_key_places::item,      &item_key_places::id_key,     &item_key_places::name,
-    &item_key_places::level,     &item_key_places::data_class, &item_key_places::length,
-    &item_key_places::field_len, &item_key_places::decimals,   &item_key_places::occurs,
-    &item_key_places::signed_key, &item_key_places::type,      &item_key_places::type_detail};
+constexpr std::array<pelkarin_place pelkarin_item_places::*, 12> packed_order = {
+    &pelkarin_item_places::item,       &pelkarin_item_places::id_key,     &pelkarin_item_places::name,
+    &pelkarin_item_places::level,      &pelkarin_item_places::data_class, &pelkarin_item_places::length,
+    &pelkarin_item_places::field_len,  &pelkarin_item_places::decimals,   &pelkarin_item_places::occurs,
+    &pelkarin_item_places::signed_key, &pelkarin_item_places::type,       &pelkarin_item_places::type_detail};
+constexpr unsigned all_places = (1u << packed_order.size()) - 1;
 
 bool given(pelkarin_place p) { return p.line != 0 || p.column != 0; }
 
 }  // namespace
 
-std::size_t pack_item_places(const item_key_places &places, std::uint8_t *out) {
+std::size_t pack_item_places(const pelkarin_item_places &places, std::uint8_t *out) {
     unsigned mask = 0;
     for (std::size_t k = 0; k < packed_order.size(); ++k)
         if (given(places.*packed_order[k])) mask |= 1u << k;
@@ -39,17 +41,15 @@ std::size_t pack_item_places(const item_key_places &places, std::uint8_t *out) {
     return n;
 }
 
-item_key_places unpack_item_places(const std::uint8_t *in) {
-    item_key_places places{};
-    const auto mask = static_cast<unsigned>(take_packed(in));
+void unpack_item_places(const std::uint8_t *in, pelkarin_item_places &places) {
+    const auto mask = static_cast<unsigned>(take_packed(in)) & all_places;
     pelkarin_place before{0, 0};
-    for (std::size_t k = 0; k < packed_order.size(); ++k) {
-        if ((mask & (1u << k)) == 0) continue;
+    // Only the places given: a key not given costs nothing.
+    for (unsigned given_left = mask; given_left != 0; given_left &= given_left - 1) {
         before.line = static_cast<std::int32_t>(before.line + take_packed_signed(in));
         before.column = static_cast<std::int32_t>(before.column + take_packed_signed(in));
-        places.*packed_order[k] = before;
+        places.*packed_order[static_cast<std::size_t>(std::countr_zero(given_left))] = before;
     }
-    return places;
 }
 
 }  // namespace pelkarin

@@ -12,12 +12,6 @@
 
 namespace pelkarin {
 
-// Where an item's object and its keys stand (pelkarin_item_places from "item" on).
-struct item_key_places {
-    pelkarin_place item, id_key, name, level, data_class, length, field_len, decimals, occurs, signed_key, type,
-        type_detail;
-};
-
 // The places packed: which of them are given (a key not given has the
 // place {0, 0}), then each given one's line and column as its difference
 // from the one before it, in as few bytes as that difference takes
@@ -28,12 +22,15 @@ struct item_key_places {
 // The most bytes pack_item_places writes.
 constexpr std::size_t packed_places_room = (1 + 12 * 2) * 10;
 
-// Writes places packed to out (at least packed_places_room bytes) and
+// Writes the places of an item's record (from "item" on; its other fields
+// are not read) packed to out (at least packed_places_room bytes) and
 // returns how many bytes they took.
-std::size_t pack_item_places(const item_key_places &places, std::uint8_t *out);
+std::size_t pack_item_places(const pelkarin_item_places &places, std::uint8_t *out);
 
-// The places that pack_item_places wrote from `in` on.
-item_key_places unpack_item_places(const std::uint8_t *in);
+// Sets the places given among those that pack_item_places wrote from `in`
+// on, straight in the record handed out; the others are left as they are
+// (the caller clears the record first).
+void unpack_item_places(const std::uint8_t *in, pelkarin_item_places &places);
 
 }  // namespace pelkarin
 

@@ -7,8 +7,12 @@ namespace pelkarin {
 namespace {
 
 // Plain records without destructors: nothing to run when a thread ends.
-thread_local pelkarin_form_places last_form{};
-thread_local pelkarin_item_places last_item{};
+// Both in one, found by one look-up of the thread's storage.
+struct thread_places {
+    pelkarin_form_places form;
+    pelkarin_item_places item;
+};
+thread_local thread_places last_places{};
 
 }  // namespace
 
@@ -73,22 +77,27 @@ pelkarin_place place_cursor::place_further(std::size_t offset) {
 }
 
 void remember_form(const pelkarin_form_places &places) {
-    last_form = places;
-    last_item = pelkarin_item_places{};
+    thread_places &records = last_places;
+    records.form = places;
+    records.item = pelkarin_item_places{};
 }
 
 void forget_form() { remember_form(pelkarin_form_places{}); }
 
-void remember_item(const pelkarin_item_places &places) { last_item = places; }
-
-void remember_retrieval_mode(int mode) { last_form.retrieval_mode = mode; }
+// Not inlined: where its callers write through the reference returned, an
+// inlined look-up was made again for every field written.
+[[gnu::noinline]] pelkarin_item_places &remember_retrieval_mode(int mode) {
+    thread_places &records = last_places;
+    records.form.retrieval_mode = mode;
+    return records.item;
+}
 
 }  // namespace pelkarin
 
 extern "C" PELKARIN_API const pelkarin_form_places *PELKARIN_CALL pelkarin_last_form(void) {
-    return &pelkarin::last_form;
+    return &pelkarin::last_places.form;
 }
 
 extern "C" PELKARIN_API const pelkarin_item_places *PELKARIN_CALL pelkarin_last_item(void) {
-    return &pelkarin::last_item;
+    return &pelkarin::last_places.item;
 }

@@ -103,8 +103,10 @@ private:
 // The thread's records, set by c_fcrmain and c_frmditm.
 void remember_form(const pelkarin_form_places &places);  // also clears the item
 void forget_form();
-void remember_item(const pelkarin_item_places &places);
-void remember_retrieval_mode(int mode);  // of the form read last
+// Records the retrieval mode of a c_frmditm call for the form read last and
+// returns the thread's item record, for the item it delivers to be written
+// in: the thread's records are found once a call.
+pelkarin_item_places &remember_retrieval_mode(int mode);
 
 }  // namespace pelkarin
 

@@ -234,13 +234,11 @@ SERVICES_API int16_t SERVICES_CALL c_frmditm(int one, form_block *form, char *na
         if (!name_buffer || !form->item) {
             return failure(service.refused, service.name, "no name buffer or item area");
         }
-        remember_retrieval_mode(mode);
+        pelkarin_item_places &delivered = remember_retrieval_mode(mode);
         if (context.next_item >= context.form.items.size()) return result::no_more_items;
         item_info info;
-        pelkarin_item_places places;
-        context.form.deliver(context.next_item++, info, name_buffer, places);
+        context.form.deliver(context.next_item++, info, name_buffer, delivered);
         std::memcpy(form->item, &info, sizeof info);
-        remember_item(places);
         return result::done;
     });
 }

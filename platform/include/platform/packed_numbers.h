@@ -29,8 +29,10 @@ inline std::size_t put_packed_signed(std::int64_t v, std::uint8_t *out) {
 
 // Reads the number at in and moves in past it.
 inline std::uint64_t take_packed(const std::uint8_t *&in) {
-    std::uint64_t v = 0;
-    for (unsigned shift = 0;; shift += 7) {
+    std::uint64_t v = *in++;
+    if (v < 0x80) return v;  // most numbers kept take one byte
+    v &= 0x7F;
+    for (unsigned shift = 7;; shift += 7) {
         const std::uint8_t byte = *in++;
         v |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
         if ((byte & 0x80) == 0) return v;
