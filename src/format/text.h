@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/blanks.h"
+
 namespace travolen {
 
 // All are inline: they move a few bytes at a time, and a call into another
@@ -26,10 +28,6 @@ inline char *copy_token(char *dest, const char *source, uint16_t max) {
     return dest + n;
 }
 
-// The bytes of word that are zero, as the top bit of each such byte. A bit
-// above the lowest may be set wrongly (a borrow), the lowest never is.
-constexpr uint64_t zero_bytes(uint64_t word) { return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u; }
-
 // Offset of the first NUL or space in the length bytes at text, or length
 // when there is none. Eight bytes are tested at a time while readable bytes
 // (at least length) hold them; the bytes are read in the order of memory,
@@ -40,7 +38,7 @@ inline size_t first_break(const char *text, size_t length, size_t readable) {
     for (; at < length && at + 8 <= readable; at += 8) {
         uint64_t word;
         std::memcpy(&word, text + at, 8);
-        const uint64_t breaks = zero_bytes(word) | zero_bytes(word ^ 0x2020202020202020u);
+        const uint64_t breaks = platform::zero_bytes(word) | platform::zero_bytes(word ^ platform::eight_blanks);
         if (breaks != 0) return std::min(length, at + static_cast<size_t>(std::countr_zero(breaks)) / 8);
     }
     for (; at < length; ++at)

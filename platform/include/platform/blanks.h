@@ -1,6 +1,6 @@
 // Finding the blanks of a line of a record eight bytes at a time (the
-// read-back of the record and the record kept for standard output): such a
-// line is mostly blanks (its margin, the indentation of its level, the
+// read-back of the record, the record kept for standard output, the ends of
+// names in the record library): such a line is mostly blanks (its margin, the indentation of its level, the
 // columns its clauses are aligned to, the padding to column 80).
 #ifndef TRAVOLEN_PLATFORM_BLANKS_H
 #define TRAVOLEN_PLATFORM_BLANKS_H
@@ -33,14 +33,16 @@ inline std::size_t skip_blanks(std::string_view text, std::size_t at) {
     return at;
 }
 
+// The bytes of word that are zero, as the top bit of each such byte. A bit
+// above the lowest may be set wrongly (a borrow), the lowest never is.
+constexpr std::uint64_t zero_bytes(std::uint64_t word) {
+    return (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+}
+
 // The first blank from `at` on; text.size() when none is.
 inline std::size_t find_blank(std::string_view text, std::size_t at) {
-    constexpr std::uint64_t low_bits = 0x0101010101010101ull;
-    constexpr std::uint64_t high_bits = 0x8080808080808080ull;
     for (; text.size() - at >= 8; at += 8) {
-        // The lowest byte that is zero sets its high bit here (those above it may be wrong).
-        const std::uint64_t x = blanks_of(text.data() + at);
-        if (std::uint64_t zero = (x - low_bits) & ~x & high_bits) return at + std::countr_zero(zero) / 8;
+        if (std::uint64_t blank = zero_bytes(blanks_of(text.data() + at))) return at + std::countr_zero(blank) / 8;
     }
     while (at < text.size() && text[at] != ' ') ++at;
     return at;
