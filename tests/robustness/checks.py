@@ -13,6 +13,7 @@ import shutil
 import signal
 import stat
 import subprocess
+import tempfile
 import time
 import zlib
 from pathlib import Path
@@ -49,6 +50,13 @@ def fail_all(faults):
         raise Failure("\n".join(faults))
 
 
+def others_can_reach(path):
+    """Whether a user other than the owner can pass through every folder
+    down to path (a checkout in a private home folder, or below a folder
+    made by mktemp -d, cannot be reached)."""
+    return all(os.stat(folder).st_mode & stat.S_IXOTH for folder in Path(path).resolve().parents)
+
+
 def shared_folder(scratch):
     """A world-writable sticky folder that the user nobody can reach."""
     os.chmod(scratch, 0o755)
@@ -80,6 +88,17 @@ def planted_links(o):
     if not needs_root_and_setpriv():
         return
     travolen, examples, scratch = setup(o)
+    # The shared folder lies where nobody can reach it: in the scratch
+    # folder, unless a folder above that is private.
+    base = scratch if others_can_reach(scratch) else Path(tempfile.mkdtemp(prefix="travolen-shared-"))
+    try:
+        planted_links_in(travolen, examples, scratch, base)
+    finally:
+        if base != scratch:
+            shutil.rmtree(base, ignore_errors=True)
+
+
+def planted_links_in(travolen, examples, scratch, base):
     record = expected(examples, "order-entry")
     faults = []
     private = scratch / "private"
@@ -97,9 +116,8 @@ def planted_links(o):
         ("link to a device", "ln -s /dev/zero order-entry.cpy"),
     ]
     for name, plant in cases:
-        shared = scratch / "shared"
-        shutil.rmtree(shared, ignore_errors=True)
-        shared = shared_folder(scratch)
+        shutil.rmtree(base / "shared", ignore_errors=True)
+        shared = shared_folder(base)
         victim.write_bytes(b"secret\n")
         os.chmod(victim, 0o600)
         if (elsewhere / "made-through-link").exists():
@@ -126,8 +144,8 @@ def planted_links(o):
 
     # -o through another user's link in a sticky folder.
     if Path("/proc/sys/fs/protected_symlinks").read_text().strip() == "1":
-        shutil.rmtree(scratch / "shared", ignore_errors=True)
-        shared = shared_folder(scratch)
+        shutil.rmtree(base / "shared", ignore_errors=True)
+        shared = shared_folder(base)
         victim.write_bytes(b"secret\n")
         as_nobody("ln", "-s", str(victim), str(shared / "out.cpy"))
         status, _, err = run([travolen, "-o", shared / "out.cpy", "order-entry.json"], cwd=examples)
@@ -183,6 +201,9 @@ def thread_limit(o):
         print("SKIPPED: needs root, setpriv and prlimit")
         return
     travolen, examples, scratch = setup(o)
+    if not (others_can_reach(travolen) and others_can_reach(scratch / "out")):
+        print(f"SKIPPED: another user cannot reach {travolen} or {scratch} (a folder above is private)")
+        return
     os.chmod(scratch, 0o777)
     out = scratch / "out"
     # The limit counts every process of the user, so the run takes a user
