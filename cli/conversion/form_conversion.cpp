@@ -62,6 +62,9 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
     const bool read_back = !o.no_check || o.listing != Listing::copybook;
     check::entry_sources sources;
     copybook::WrittenRecordReader reader(o.long_lines ? copybook::LineMode::free : copybook::LineMode::fixed);
+    const bool kept = sink == nullptr && keep_record;
+    // Each line is cut into its words once, for the read-back and the kept record.
+    std::vector<copybook::LineWord> words;
     bool warned = false;
     std::size_t warnings = 0;
     std::size_t lines = 0;  // delivered so far, wherever they go
@@ -79,7 +82,9 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
             ++warnings;
         }
         if (!o.no_check) sources.line_delivered(*pelkarin_last_item());
-        if (read_back) reader.add_line(std::string_view(line, ctl.line_len));
+        const std::string_view text(line, ctl.line_len);
+        if (read_back || kept) copybook::cut_line_words(text, words);
+        if (read_back) reader.add_line(text, words);
         ++lines;
         if (sink != nullptr) {
             if (std::string problem = sink->write_line(line, ctl.line_len); !problem.empty()) {
@@ -88,8 +93,7 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
             }
             continue;
         }
-        if (!keep_record) continue;
-        result.record.add_line(std::string_view(line, ctl.line_len));
+        if (kept) result.record.add_line(text, words);
     }
 
     if (read_back) result.written = reader.finish();

@@ -1,10 +1,24 @@
 #include "output/kept_record.h"
 
-#include "platform/blanks.h"
 
 namespace travolen::cli {
 
 void kept_record::add_line(std::string_view line) {
+    copybook::cut_line_words(line, words_);
+    add_line(line, words_);
+}
+
+// Blanks past what a count holds go before a run of one blank.
+void kept_record::put_blanks(unsigned char *&out, std::size_t blanks) {
+    for (; blanks > most_count; blanks -= most_count) {
+        *out++ = static_cast<unsigned char>(most_count - 1);
+        *out++ = 1;
+        *out++ = ' ';
+    }
+    *out++ = static_cast<unsigned char>(blanks);
+}
+
+void kept_record::add_line(std::string_view line, std::span<const copybook::LineWord> words) {
     const std::size_t n = line.size();
     // Each run takes at least one byte of the line and two of its own, and
     // the end two more: the line goes whole into one block.
@@ -17,23 +31,21 @@ void kept_record::add_line(std::string_view line) {
     }
     block &b = blocks_.back();
     unsigned char *out = b.bytes.get() + b.used;
-    const std::size_t trailing = n - platform::without_trailing_blanks(line).size();
-    // Blanks past what the end's count holds stay in the text.
-    const std::size_t text_end = n - std::min(trailing, most_count);
-    const std::string_view text = line.substr(0, text_end);
-    std::size_t i = 0;
-    while (i < text_end) {
-        std::size_t blanks = std::min(platform::skip_blanks(text, i) - i, most_count);
-        if (i + blanks == text_end) --blanks;  // a run holds at least one byte
-        const std::size_t start = i + blanks;
-        // The run goes on over single blanks, up to two blanks in a row.
-        const std::string_view room = text.substr(0, std::min(text_end, start + most_count));
-        std::size_t k = start + 1;
-        while ((k = platform::find_blank(room, k)) < room.size() && !(k + 1 < text_end && text[k + 1] == ' ')) ++k;
-        *out++ = static_cast<unsigned char>(blanks);
-        *out++ = static_cast<unsigned char>(k - start);
+    std::size_t done = 0;  // the line's bytes kept so far
+    for (std::size_t w = 0; w < words.size();) {
+        // A run goes on over single blanks between words, up to the most
+        // bytes a count holds (a longer word is cut, and its next run
+        // goes on where it stopped).
+        const std::size_t start = std::max<std::size_t>(words[w].at, done);
+        put_blanks(out, start - done);
+        std::size_t end = std::min<std::size_t>(words[w].end, start + most_count);
+        if (end == words[w].end) {
+            for (++w; w < words.size() && words[w].at == end + 1 && words[w].end - start <= most_count; ++w)
+                end = words[w].end;
+        }
+        const std::size_t bytes = end - start;
+        *out++ = static_cast<unsigned char>(bytes);
         // Copied 16 bytes at a time where the line has them to read.
-        const std::size_t bytes = k - start;
         const char *from = line.data() + start;
         if (n - start >= bytes + 15) {
             for (std::size_t c = 0; c < bytes; c += 16) std::memcpy(out + c, from + c, 16);
@@ -41,9 +53,10 @@ void kept_record::add_line(std::string_view line) {
             std::memcpy(out, from, bytes);
         }
         out += bytes;
-        i = k;
+        done = end;
     }
-    *out++ = static_cast<unsigned char>(n - text_end);
+    // The line ends with a run of no bytes after its last blanks.
+    put_blanks(out, n - done);
     *out++ = 0;
     b.used = static_cast<std::size_t>(out - b.bytes.get());
     ++lines_;

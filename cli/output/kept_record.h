@@ -13,9 +13,12 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "copybook/written_record.h"
 
 namespace travolen::cli {
 
@@ -23,6 +26,8 @@ class kept_record {
 public:
     // Keeps one line (without its newline).
     void add_line(std::string_view line);
+    // The same with the words of the line as copybook::cut_line_words gives them.
+    void add_line(std::string_view line, std::span<const copybook::LineWord> words);
     bool empty() const { return lines_ == 0; }
     // Forgets every line.
     void clear();
@@ -47,7 +52,10 @@ private:
         std::unique_ptr<unsigned char[]> bytes;
         std::size_t used = 0;
     };
+    void put_blanks(unsigned char *&out, std::size_t blanks);
+
     std::vector<block> blocks_;
+    std::vector<copybook::LineWord> words_;  // of the line add_line(line) cuts
     std::size_t room_ = 0;  // bytes of the last block
     std::size_t lines_ = 0;
 };

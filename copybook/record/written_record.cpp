@@ -19,11 +19,6 @@ constexpr std::size_t text_offset = 7;       // column 8: area A begins
 constexpr std::size_t fixed_text_end = 72;   // columns 73-80 are the identification area
 
 using Word = WrittenRecordReader::Word;
-using platform::find_blank;
-using platform::skip_blanks;
-using platform::without_trailing_blanks;
-
-bool is_blank(std::string_view text) { return skip_blanks(text, 0) == text.size(); }
 
 // A level number, also one written directly before the period ("02.").
 bool is_level_word(std::string_view text) {
@@ -31,15 +26,6 @@ bool is_level_word(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
-    return true;
-}
-
-// The next word of the text area from `at` on: [at, end) after the blanks
-// before it; false when only blanks are left.
-bool next_word(std::string_view area, std::size_t &at, std::size_t &end) {
-    at = skip_blanks(area, at);
-    if (at == area.size()) return false;
-    end = find_blank(area, at);
     return true;
 }
 
@@ -192,6 +178,8 @@ bool read_entry(std::string_view text, std::vector<Word> &words, RecordEntry &en
 
 }  // namespace
 
+void cut_line_words(std::string_view line, std::vector<LineWord> &words) { platform::cut_words(line, words); }
+
 const char *EntryText::keep(std::initializer_list<std::string_view> texts) {
     std::size_t bytes = 0;
     for (std::string_view t : texts) bytes += t.size();
@@ -243,6 +231,11 @@ bool WrittenRecordReader::finish_entry() {
 }
 
 bool WrittenRecordReader::add_line(std::string_view line) {
+    cut_line_words(line, line_words_);
+    return add_line(line, line_words_);
+}
+
+bool WrittenRecordReader::add_line(std::string_view line, std::span<const LineWord> words) {
     if (!record_.ok() || finished_) return false;
     const std::size_t line_no = ++lines_read_;
     if (mode_ == LineMode::fixed && line.size() > fixed_width)
@@ -254,24 +247,24 @@ bool WrittenRecordReader::add_line(std::string_view line) {
     if (line.size() > UINT16_MAX)
         return fail(line_no, "the line is " + std::to_string(line.size()) + " bytes long; a long line has at most " +
                                  std::to_string(UINT16_MAX));
-    if (!is_blank({line.data(), std::min(line.size(), indicator_offset)})) return fail(line_no, "text in columns 1-6");
-    std::string_view area;
-    if (line.size() > text_offset) {
-        std::size_t end = line.size();
-        if (mode_ == LineMode::fixed && end > fixed_text_end) {
-            if (!is_blank({line.data() + fixed_text_end, line.size() - fixed_text_end})) return fail(line_no, "text in columns 73-80");
-            end = fixed_text_end;
-        }
-        // The blanks after the last word carry nothing.
-        area = without_trailing_blanks({line.data() + text_offset, end - text_offset});
-    }
+    if (!words.empty() && words.front().at < indicator_offset) return fail(line_no, "text in columns 1-6");
+    if (mode_ == LineMode::fixed && !words.empty() && words.back().end > fixed_text_end)
+        return fail(line_no, "text in columns 73-80");
     const char indicator = line.size() > indicator_offset ? line[indicator_offset] : ' ';
     if (indicator != ' ' && indicator != '-')
         return fail(line_no, std::string("unexpected indicator '") + indicator + "' in column 7");
 
-    std::size_t at = 0, end = 0;
-    const bool has_text = next_word(area, at, end);
-    const std::string_view first = has_text ? std::string_view(area.data() + at, end - at) : std::string_view();
+    // The words of the text area, from column 8 on: a word that begins
+    // with the indicator goes on after it.
+    LineWord first{};
+    std::size_t next = 0;
+    if (!words.empty() && words.front().at == indicator_offset) {
+        if (words.front().end > text_offset) first = {static_cast<std::uint32_t>(text_offset), words.front().end};
+        next = 1;
+    }
+    const bool has_text = first.end != 0 || next < words.size();
+    if (first.end == 0 && has_text) first = words[next++];
+    const std::string_view first_word(line.data() + first.at, first.end - first.at);
     if (indicator == '-') {
         // The first word goes on with the data-name, which must be the
         // last word so far of the entry being read, so its bytes end the
@@ -279,25 +272,28 @@ bool WrittenRecordReader::add_line(std::string_view line) {
         if (!has_text) return fail(line_no, "a continuation line without text");
         if (entry_words_.size() != 2) return fail(line_no, "a continuation line where no data-name goes on");
         Word &name = entry_words_[1];
-        name.bytes += first.size();
+        name.bytes += first_word.size();
         name.continued = true;
         name.line = line_no;  // the name now ends on this line
     } else {
         if (!has_text) return true;  // a blank line carries nothing
-        if (is_level_word(first)) {
+        if (is_level_word(first_word)) {
             if (!finish_entry()) return false;
             entry_first_line_ = line_no;
         } else if (entry_words_.empty()) {
             return fail(line_no, "text before the first level number");
         }
-        entry_words_.push_back({entry_text_.size(), first.size(), line_no, static_cast<unsigned>(text_offset + at + 1), false});
+        entry_words_.push_back({entry_text_.size(), first_word.size(), line_no, first.at + 1u, false});
     }
-    // The line's text from its first word on is kept in one piece, blanks
-    // between the words included: one copy a line, the words places in it.
-    const std::size_t first_at = at, kept_at = entry_text_.size();
-    entry_text_.append(area.substr(first_at));
-    for (at = end; next_word(area, at, end); at = end)
-        entry_words_.push_back({kept_at + (at - first_at), end - at, line_no, static_cast<unsigned>(text_offset + at + 1), false});
+    // The line's text from its first word to its last is kept in one
+    // piece, blanks between the words included: one copy a line, the
+    // words places in it.
+    const std::size_t kept_at = entry_text_.size();
+    const std::size_t last_end = next < words.size() ? words.back().end : first.end;
+    entry_text_.append(line.data() + first.at, last_end - first.at);
+    for (; next < words.size(); ++next)
+        entry_words_.push_back({kept_at + (words[next].at - first.at), std::size_t{words[next].end - words[next].at},
+                                line_no, words[next].at + 1u, false});
     return true;
 }
 

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,18 @@ enum class LineMode : std::uint8_t {
     fixed,  // 80-column reference format
     free    // long lines of up to 250 bytes
 };
+
+// A word of a line: a run of bytes that are no blank, [at, end) as byte
+// offsets in the line.
+struct LineWord {
+    std::uint32_t at = 0;
+    std::uint32_t end = 0;
+};
+
+// The words of `line`, in order, into `words` (which keeps its room from
+// line to line). A caller that reads the line for its own use as well cuts
+// it once and hands the words to WrittenRecordReader::add_line.
+void cut_line_words(std::string_view line, std::vector<LineWord> &words);
 
 // The text the entries of one record view (their data-names, pictures and
 // usage words), kept in blocks that never move: a view stays valid while
@@ -146,6 +159,8 @@ public:
     // once this returns. False once a fault is found; later lines are then
     // not read.
     bool add_line(std::string_view line);
+    // The same with the words of the line as cut_line_words gives them.
+    bool add_line(std::string_view line, std::span<const LineWord> words);
     // Ends the record (its last entry is read now) and hands it over.
     WrittenRecord finish();
 
@@ -170,6 +185,7 @@ private:
     // and the words in it. Both keep their room from entry to entry.
     std::string entry_text_;
     std::vector<Word> entry_words_;
+    std::vector<LineWord> line_words_;  // of the line add_line(line) cuts
     std::size_t entry_first_line_ = 0;
     std::size_t lines_read_ = 0;
     bool finished_ = false;
