@@ -19,6 +19,8 @@
 #include <rapidjson/error/error.h>
 #include <rapidjson/reader.h>
 
+#include "platform/blanks.h"
+
 namespace pelkarin {
 
 enum class json_kind : unsigned char { null, boolean, integer, real, string, object, array };
@@ -71,8 +73,8 @@ class text_stream {
 public:
     typedef char Ch;
     // begin[size] is the NUL that ends the text.
-    text_stream(const char *begin, char *decoded, std::size_t room)
-        : begin_(begin), at_(begin), decoded_(decoded), decoded_end_(decoded + room) {}
+    text_stream(const char *begin, std::size_t size, char *decoded, std::size_t room)
+        : begin_(begin), at_(begin), end_(begin + size), decoded_(decoded), decoded_end_(decoded + room) {}
 
     Ch Peek() const { return *at_; }
     Ch Take() { return *at_++; }
@@ -93,6 +95,52 @@ public:
     std::size_t PutEnd(Ch *) { return static_cast<std::size_t>(put_ - decoded_); }
     void Flush() {}
 
+    // Copies the bytes of a string from here that stand for themselves, up
+    // to its closing quote, an escape or a control character, eight at a
+    // time (most strings of a form end within the first eight). A word is
+    // read only where the text holds eight more bytes, and copied only where
+    // the buffer has room for eight: the bytes left over go through Take and
+    // Put one at a time, so a string too long is refused at the same byte.
+    void copy_plain_run() {
+        using travolen::platform::zero_bytes;
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t high_bits = 0x8080808080808080u;
+        const char *at = at_;
+        char *put = put_;
+        std::uint64_t ored = 0;
+        while (end_ - at >= 8 && decoded_end_ - put >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, sizeof word);
+            std::memcpy(put, &word, sizeof word);  // bytes past the run are overwritten later or never read
+            const std::uint64_t stops =
+                zero_bytes(word ^ ('"' * ones)) | zero_bytes(word ^ ('\\' * ones)) | zero_bytes(word & (0xE0 * ones));
+            if (stops != 0) {
+                // The lowest stop is exact (a borrow only sets bits above a
+                // true one). The bits up to it cover the run's bytes and the
+                // stop's own, which is ASCII.
+                const unsigned run = static_cast<unsigned>(std::countr_zero(stops)) / 8;
+                ored |= word & (stops ^ (stops - 1));
+                at += run;
+                put += run;
+                break;
+            }
+            ored |= word;
+            at += 8;
+            put += 8;
+        }
+        at_ = at;
+        put_ = put;
+        if (ored & high_bits) bytes_ored_ |= 0x80;
+    }
+
+    // Passes the spaces, tabs and line breaks from here.
+    void skip_spaces() {
+        constexpr std::uint64_t spaces = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r';
+        const char *at = at_;
+        while (static_cast<unsigned char>(*at) <= ' ' && (spaces >> static_cast<unsigned char>(*at) & 1) != 0) ++at;
+        at_ = at;
+    }
+
     std::size_t string_start() const { return string_start_; }  // of the string read last, from begin
     // Whether the string read last decoded to ASCII bytes only (the NUL the
     // parser puts after it is one of them).
@@ -101,6 +149,7 @@ public:
 private:
     const char *begin_;
     const char *at_;
+    const char *end_;  // where the NUL stands
     char *decoded_;
     char *decoded_end_;
     char *put_ = nullptr;
@@ -264,6 +313,27 @@ private:
 };
 
 }  // namespace json_detail
+}  // namespace pelkarin
+
+// The parser's scan for the plain bytes of a string, which it leaves to the
+// stream type to provide, made for the stream above: without it every byte
+// of every string goes through Peek, Take and Put.
+template <>
+template <>
+inline void rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator>::
+    ScanCopyUnescapedString<pelkarin::json_detail::text_stream, pelkarin::json_detail::text_stream>(
+        pelkarin::json_detail::text_stream &is, pelkarin::json_detail::text_stream &) {
+    is.copy_plain_run();
+}
+
+// The parser's skipping of spaces, made for the stream above: the byte
+// loop with the place kept in a register, one test a byte.
+template <>
+inline void rapidjson::SkipWhitespace<pelkarin::json_detail::text_stream>(pelkarin::json_detail::text_stream &is) {
+    is.skip_spaces();
+}
+
+namespace pelkarin {
 
 // Reads text (UTF-8, a byte order mark skipped, comments allowed, one value)
 // and hands each value, key and container end to receiver:
@@ -280,7 +350,7 @@ json_outcome read_json(std::string_view text, Receiver &receiver, int max_depth)
     const std::size_t base = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     // The decoded string and the NUL the parser puts after it.
     std::unique_ptr<char[]> decoded = std::make_unique_for_overwrite<char[]>(max_string_length + 1);
-    json_detail::text_stream stream(text.data() + base, decoded.get(), max_string_length + 1);
+    json_detail::text_stream stream(text.data() + base, text.size() - base, decoded.get(), max_string_length + 1);
     json_detail::adapter<Receiver> events(text, base, stream, receiver, max_depth);
     rapidjson::Reader reader;
     rapidjson::ParseResult parsed;

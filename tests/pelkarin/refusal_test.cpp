@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "form_reader.h"
 #include "last_error.h"
@@ -312,6 +314,64 @@ TEST(FormRefusal, StringsLongerThanAnyFormHoldsAreRefusedWhereTheyBegin) {
          R"(f.json:1:25: "record" is too long: it needs 65538 bytes, the name buffer holds 93)"},
         {longer.c_str(), result::form_refused, at_record.c_str()},
         {much_longer.c_str(), result::form_refused, at_key.c_str()},
+    };
+    for (const refusal &r : rows) expect_refused(r);
+}
+
+// Strings are copied in runs of plain bytes eight at a time: a quote, an
+// escape, a control byte, a byte that is no UTF-8 or a character of several
+// bytes is met wherever it stands in a word, the string's end too, and a
+// string that runs to the end of the text is not read beyond it. Each key
+// stands at column 15 after `{"items": [], `; 'Q' and 'Z' are in no key, so
+// no "did you mean" follows.
+TEST(FormRefusal, EveryByteOfAStringIsReadWhereverItStandsInAWord) {
+    std::vector<std::string> texts, messages;
+    auto row = [&](std::string key_text, std::string message) {
+        texts.push_back(R"({"items": [], ")" + key_text + R"(": 1})");
+        messages.push_back(std::move(message));
+    };
+    for (std::size_t k = 0; k <= 17; ++k) {
+        const std::string qs(k, 'Q');
+        const std::string at_byte = "f.json:1:" + std::to_string(16 + k) + ": invalid JSON: ";
+        row(qs, "f.json:1:15: unknown key \"" + qs + "\"");
+        row(qs + R"(\tZZZ)", "f.json:1:15: unknown key \"" + qs + R"(\tZZZ")");
+        row(qs + R"(\"ZZZ)", "f.json:1:15: unknown key \"" + qs + R"(\"ZZZ")");
+        row(qs + R"(\\ZZZ)", "f.json:1:15: unknown key \"" + qs + R"(\\ZZZ")");
+        row(qs + "\x01ZZZ", at_byte + "a control character inside a string: write it as an escape (\\t, \\u0001)");
+        row(qs + "\xFFZZZ", at_byte + "bytes that are not UTF-8: a form file is saved in UTF-8");
+        row(qs + "\xE3\x81ZZZ", at_byte + "bytes that are not UTF-8: a form file is saved in UTF-8");
+        // A character of three bytes is one column: the key's closing quote
+        // stands at 20 + k, the value of "flag" 14 columns on.
+        texts.push_back(R"({"items": [], ")" + qs + "\xE3\x81\x82ZZZ" + R"(": 1, "flag": 2})");
+        messages.push_back("f.json:1:15: unknown key \"" + qs + "\xE3\x81\x82ZZZ\"\nf.json:1:" +
+                           std::to_string(34 + k) + ": \"flag\" must be true or false");
+        // The text ends inside the string, or right after it.
+        texts.push_back(R"({"items": [], ")" + qs);
+        messages.push_back(R"(f.json:1:15: invalid JSON: a string that is not closed: its '"' is missing)");
+        texts.push_back(R"({"items": [], ")" + qs + "\"");
+        messages.push_back("f.json:1:15: unknown key \"" + qs + "\"\nf.json:1:" + std::to_string(17 + k) +
+                           ": invalid JSON: the text ends after a key: a ':' and its value are missing");
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        pelkarin::form_definition form;
+        pelkarin::read_outcome got = pelkarin::read_form_text(texts[i], 5, form);
+        EXPECT_NE(got.result, result::ok) << texts[i];
+        EXPECT_EQ(message_of(got), messages[i]) << texts[i];
+    }
+}
+
+// The longest string counts decoded bytes: an escape that makes the last
+// byte or the one beyond is met at the limit as a plain byte is.
+TEST(FormRefusal, TheLongestStringCountsEscapesAsTheirDecodedByte) {
+    const std::string at_limit = R"({"items": [], "record": ")" + std::string(65535, 'A') + R"(\n"})";
+    const std::string past_limit = R"({"items": [], "record": ")" + std::string(65536, 'A') + R"(\n"})";
+    const std::string escape_past = R"({"items": [], "record": ")" + std::string(65535, 'A') + R"(\nB"})";
+    const char *beyond = "f.json:1:25: a string of more than 65536 bytes: no key or value of a form is that long";
+    const refusal rows[] = {
+        {at_limit.c_str(), result::form_refused,
+         R"(f.json:1:25: "record" must not contain spaces or control characters)"},
+        {past_limit.c_str(), result::form_refused, beyond},
+        {escape_past.c_str(), result::form_refused, beyond},
     };
     for (const refusal &r : rows) expect_refused(r);
 }
