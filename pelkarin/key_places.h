@@ -73,7 +73,7 @@ public:
     // Inline, since it runs for every key of a form: a key on the line of
     // the one before and at most near_key bytes after it is counted in a few
     // words, when the text holds that many bytes from there.
-    pelkarin_place place_of(std::size_t offset) {
+    [[gnu::always_inline]] pelkarin_place place_of(std::size_t offset) {
         using namespace place_detail;
         if (offset < offset_ || offset > line_break_ || offset - offset_ > near_key ||
             text_.size() - offset_ < near_key) {
@@ -81,9 +81,13 @@ public:
         }
         const char *at = text_.data() + offset_;
         const std::size_t gap = offset - offset_;
+        std::uint64_t ored = 0;
+        for (std::size_t word = 0; word < near_key; word += 8) ored |= word_at(at + word);
         std::size_t continuations = 0;
-        for (std::size_t word = 0; word < near_key; word += 8) {
-            continuations += continuation_bytes(first_bytes(word_at(at + word), gap > word ? gap - word : 0));
+        if (ored & 0x8080808080808080u) {  // some byte near is no ASCII: count those of the gap
+            for (std::size_t word = 0; word < near_key; word += 8) {
+                continuations += continuation_bytes(first_bytes(word_at(at + word), gap > word ? gap - word : 0));
+            }
         }
         place_.column += static_cast<std::int32_t>(gap - continuations);
         offset_ = offset;
