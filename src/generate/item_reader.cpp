@@ -136,7 +136,11 @@ int16_t read_item(reccr_ctl *ctl, line_builder &b) {
         work->item_mode = static_cast<uint8_t>(mode);
         char *buffer = name_buffer(ctl, work, scratch);
         int16_t result = c_frmditm(1, &work->form, buffer, mode, &work->access);
-        if (transfer_name(ctl, work, scratch) < 0) return -1;
+        // Until an item is mapped, national_name holds the record's name,
+        // which a failed first refill writes again; after that it holds the
+        // name of an item whose entries are written.
+        const name_target target = b.last_raw_level != 0 ? name_target::builder : name_target::store;
+        if (transfer_name(ctl, work, scratch, target) < 0) return -1;
         if (result == services_result::no_more_items) {
             ctl->status = 0;
             ctl->detail = RECCR_END_OF_DATA;
@@ -162,7 +166,8 @@ int16_t fetch_item(reccr_ctl *ctl) {
     reccr_work *work = work_of(ctl);
     int16_t read = read_item(ctl, work->builder);
     if (read <= 0) return read;
-    load_national_name(ctl);
+    // A name taken whole straight into the builder is in place already.
+    if (work->name_ready != name_readiness::in_builder) load_national_name(ctl);
     plan_entries(ctl, work);
     return 1;
 }

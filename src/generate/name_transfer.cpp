@@ -5,6 +5,7 @@
 
 #include "format/national_text.h"
 #include "format/text.h"
+#include "generate/national_name.h"
 #include "platform/platform.h"
 #include "state/failure.h"
 
@@ -20,15 +21,9 @@ constexpr uint32_t max_units = NAME_BUFFER_SIZE / 2;
 // is then unknown, which is no empty name.
 constexpr int64_t wide_failed = -1;
 
-// Converts units UTF-16LE units at text (at most max_units) into dest (room
-// bytes), as EUC-JP or UTF-8, keeping whole characters only. Returns the
-// bytes written, or wide_failed.
-int64_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest, uint32_t room) {
-    if (units == 0) return 0;
-    units = std::min(units, max_units);
-    // UTF-8 is written straight into dest, a character at a time while it
-    // fits: one pass, no conversion that can fail.
-    if (!euc_jp) return platform::utf16le_to_utf8_whole(text, static_cast<int>(units), dest, static_cast<int>(room));
+// convert_wide for EUC-JP: through stack buffers, apart from the UTF-8 path
+// so that the conversion of every UTF-8 name sets up none of them.
+[[gnu::noinline]] int64_t convert_wide_eucjp(const char *text, uint32_t units, char *dest, uint32_t room) {
     // Each unit takes at most three bytes.
     char16_t in[max_units];
     char out[max_units * 3];
@@ -48,6 +43,18 @@ int64_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest, 
     return kept;
 }
 
+// Converts units UTF-16LE units at text into dest (room bytes), as EUC-JP or
+// UTF-8, keeping whole characters only; at most max_units are taken.
+// Returns the bytes written, or wide_failed.
+inline int64_t convert_wide(const char *text, uint32_t units, bool euc_jp, char *dest, uint32_t room) {
+    if (units == 0) return 0;
+    units = std::min(units, max_units);
+    if (euc_jp) return convert_wide_eucjp(text, units, dest, room);
+    // UTF-8 is written straight into dest, a character at a time while it
+    // fits: one pass, no conversion that can fail.
+    return platform::utf16le_to_utf8_whole(text, static_cast<int>(units), dest, static_cast<int>(room));
+}
+
 // Whether units UTF-16LE units at text hold a NUL, a space or a full-width
 // space, where the text of a data-name ends or is rewritten.
 bool has_break_unit(const char *text, uint32_t units) {
@@ -58,14 +65,37 @@ bool has_break_unit(const char *text, uint32_t units) {
     return false;
 }
 
-// Notes the converted name as ready when the code set writes it as UTF-8 and
-// it holds nothing that a data-name drops or ends at: it is then taken whole.
-void note_ready(const reccr_ctl *ctl, reccr_work *work, const char *text, uint32_t units, int64_t length) {
-    if (ctl->code_set != RECCR_UTF8_BE && ctl->code_set != RECCR_UTF8_LE) return;
-    if (has_break_unit(text, std::min(units, max_units))) return;
-    work->name_ready = 1;
+// Whether the name of units UTF-16LE units at text is taken whole once
+// converted: the code set writes it as UTF-8 and it holds nothing that a
+// data-name drops or ends at.
+bool wide_is_whole(const reccr_ctl *ctl, const char *text, uint32_t units) {
+    if (ctl->code_set != RECCR_UTF8_BE && ctl->code_set != RECCR_UTF8_LE) return false;
+    return !has_break_unit(text, std::min(units, max_units));
+}
+
+// Where a name goes: a name taken whole straight to national_name when the
+// target allows it, any other to the store's text area.
+char *destination(reccr_work *work, bool whole, name_target target, char *store_text) {
+    return whole && target == name_target::builder ? work->builder.national_name : store_text;
+}
+
+void note_whole(reccr_work *work, const char *dest, int64_t length) {
+    work->name_ready = dest == work->builder.national_name ? name_readiness::in_builder : name_readiness::in_store;
     work->ready_name_len = static_cast<uint8_t>(length);
 }
+
+// Takes a name converted straight into national_name there. When its layout
+// cannot hold it whole it is moved to the store's text instead, to be cut
+// there like any other; returns whether it was.
+bool settle_whole(reccr_work *work, char *store_text) {
+    if (take_whole_name(work, work->ready_name_len)) return false;
+    copy_n(store_text, work->builder.national_name, work->ready_name_len);
+    work->name_ready = name_readiness::in_store;
+    return true;
+}
+
+// National names converted whole into national_name fit there.
+static_assert(national_name_size > NAME_STORE_SIZE, "a converted name fits in national_name");
 
 // Bytes before the first 16-bit unit 00 00 within size bytes.
 uint32_t wide_length(const char *text, uint32_t size) {
@@ -85,8 +115,8 @@ char *name_buffer(const reccr_ctl *ctl, reccr_work *work, char *scratch) {
     return scratch;
 }
 
-int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch) {
-    work->name_ready = 0;
+int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch, name_target target) {
+    work->name_ready = name_readiness::none;
     if (ctl->code_set == RECCR_SHIFT_JIS) return 0;  // delivered in place, taken unchanged
     char *store = work->name_store;
     bool euc_jp = ctl->code_set == RECCR_EUC_JP;
@@ -98,13 +128,17 @@ int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch) {
             // Room for the text and its NUL.
             constexpr uint32_t room = NAME_STORE_SIZE - 1;
             if (format == NAME_FORMAT_NATIONAL) {
-                uint32_t bytes = wide_length(scratch, NAME_BUFFER_SIZE);
-                length = convert_wide(scratch, bytes / 2, euc_jp, store, room);
+                const uint32_t units = wide_length(scratch, NAME_BUFFER_SIZE) / 2;
+                const bool whole = wide_is_whole(ctl, scratch, units);
+                char *dest = destination(work, whole, target, store);
+                length = convert_wide(scratch, units, euc_jp, dest, room);
                 if (length == wide_failed) {
                     store[0] = 0;
                     return fail(ctl, RECCR_NO_MEMORY);
                 }
-                note_ready(ctl, work, scratch, bytes / 2, length);
+                if (whole) note_whole(work, dest, length);
+                // The store's text is empty when the builder took the name.
+                if (dest != store && !settle_whole(work, store)) length = 0;
             } else {
                 length = std::min<int64_t>(strnlen(scratch, NAME_BUFFER_SIZE), room);
                 copy_n(store, scratch, static_cast<uint16_t>(length));
@@ -127,24 +161,26 @@ int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch) {
     int64_t length = std::min<uint32_t>(declared, text_in_buffer);
     if (flag == 0) {
         const auto units = static_cast<uint32_t>(length) / 2;
-        length = convert_wide(scratch + 2, units, euc_jp, store + 2, text_in_store);
+        const bool whole = wide_is_whole(ctl, scratch + 2, units);
+        char *dest = destination(work, whole, target, store + 2);
+        length = convert_wide(scratch + 2, units, euc_jp, dest, text_in_store);
         if (length == wide_failed) {
             store[0] = 0;
             return fail(ctl, RECCR_NO_MEMORY);
         }
-        note_ready(ctl, work, scratch + 2, units, length);
+        if (whole) note_whole(work, dest, length);
     } else {
         length = std::min<int64_t>(length, text_in_store);
-        copy_n(store + 2, scratch + 2, static_cast<uint16_t>(length));
         // Single-byte text is taken whole when nothing in it ends it.
         const auto kept = static_cast<size_t>(length);
-        if (first_break(scratch + 2, kept, NAME_BUFFER_SIZE - 2) == kept) {
-            work->name_ready = 1;
-            work->ready_name_len = static_cast<uint8_t>(kept);
-        }
+        const bool whole = first_break(scratch + 2, kept, NAME_BUFFER_SIZE - 2) == kept;
+        char *dest = destination(work, whole, target, store + 2);
+        copy_n(dest, scratch + 2, static_cast<uint16_t>(length));
+        if (whole) note_whole(work, dest, length);
     }
     store[0] = static_cast<char>(length);
     store[1] = static_cast<char>(flag);
+    if (work->name_ready == name_readiness::in_builder) settle_whole(work, store + 2);
     return 0;
 }
 

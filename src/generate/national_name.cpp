@@ -18,38 +18,53 @@ constexpr int plain_national_max = 24;
 constexpr int plain_single_byte_max = 48;
 constexpr int counted_text_max = NAME_STORE_SIZE - 2;
 
+// Where the layout that form header byte 14 selects keeps the name's text in
+// the store, how many bytes of it count, and what kind of name it is.
+struct name_layout {
+    int text_offset;
+    int max;
+    form_name_kind kind;
+};
+
+name_layout layout_of(const reccr_work *work) {
+    const char *store = work->name_store;
+    switch (work->header.name_format) {
+    case NAME_FORMAT_NATIONAL: return {0, plain_national_max, form_name_kind::national};
+    case NAME_FORMAT_SINGLE_BYTE: return {0, plain_single_byte_max, form_name_kind::single_byte};
+    default:
+        return {2, std::min<int>(static_cast<unsigned char>(store[0]), counted_text_max),
+                store[1] == 0 ? form_name_kind::national : form_name_kind::single_byte};
+    }
+}
+
+// Sets the builder's name to the length bytes now in national_name.
+void set_name(line_builder &b, int length, form_name_kind kind) {
+    b.national_name[length] = '\0';
+    b.name_kind = length != 0 ? kind : form_name_kind::none;
+    b.national_len = static_cast<uint8_t>(length);
+}
+
 }  // namespace
+
+bool take_whole_name(reccr_work *work, int length) {
+    const name_layout layout = layout_of(work);
+    if (length > std::min(layout.max, national_name_size - 1)) return false;
+    set_name(work->builder, length, layout.kind);
+    return true;
+}
 
 void load_national_name(const reccr_ctl *ctl) {
     reccr_work *work = work_of(ctl);
     line_builder &b = work->builder;
-    const char *store = work->name_store;
-    const char *text = store;
-    int max;
-    form_name_kind kind;
-    switch (work->header.name_format) {
-    case NAME_FORMAT_NATIONAL:
-        max = plain_national_max;
-        kind = form_name_kind::national;
-        break;
-    case NAME_FORMAT_SINGLE_BYTE:
-        max = plain_single_byte_max;
-        kind = form_name_kind::single_byte;
-        break;
-    default:
-        text = store + 2;
-        max = std::min<int>(static_cast<unsigned char>(store[0]), counted_text_max);
-        kind = store[1] == 0 ? form_name_kind::national : form_name_kind::single_byte;
-        break;
-    }
-    max = std::min(max, national_name_size - 1);
-    if (work->name_ready == 1 && work->ready_name_len <= max) {
+    const name_layout layout = layout_of(work);
+    const char *text = work->name_store + layout.text_offset;
+    const int max = std::min(layout.max, national_name_size - 1);
+    form_name_kind kind = layout.kind;
+    if (work->name_ready == name_readiness::in_store && work->ready_name_len <= max) {
         // Nothing to drop or end at: copied as it is.
         const uint16_t length = work->ready_name_len;
         copy_n(b.national_name, text, length);
-        b.national_name[length] = '\0';
-        b.name_kind = length != 0 ? kind : form_name_kind::none;
-        b.national_len = static_cast<uint8_t>(length);
+        set_name(b, length, kind);
         return;
     }
     char *end = copy_token_of_area(b.national_name, text, static_cast<uint16_t>(max));

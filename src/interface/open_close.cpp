@@ -93,7 +93,8 @@ int16_t prepare_form(reccr_ctl *ctl, reccr_work *work) {
     if (int16_t r = c_frmdcst(1, &form, buffer, &work->access); r != services_result::done) {
         return fail_service(ctl, r, RECCR_SERVICE_FAILED);
     }
-    if (transfer_name(ctl, work, scratch) < 0) return -1;
+    // The generator is reset below: the record's name waits in the store.
+    if (transfer_name(ctl, work, scratch, name_target::store) < 0) return -1;
 
     // The control block learns the header's facts only from an open that succeeds.
     report_header(ctl, work->header);

@@ -75,6 +75,13 @@ enum class form_name_kind : char {
 static_assert(sizeof(item_status) == 1 && sizeof(occurs_wrapper) == 1 && sizeof(attribute_step) == 1 &&
               sizeof(picture_class) == 1 && sizeof(form_name_kind) == 1, "one byte per state");
 
+// Whether the name last delivered is taken whole, and where it was put.
+enum class name_readiness : uint8_t {
+    none = 0,        // to be cut and cleaned from the name store
+    in_store = 1,    // whole, in the name store's text (behind the counted layout's two leading bytes)
+    in_builder = 2,  // whole, taken into the builder's national_name with its length and kind
+};
+
 // Text of a known length, not NUL-terminated; no bytes when length is 0.
 struct text_run {
     const char *bytes;
@@ -118,11 +125,10 @@ struct reccr_work {
     uint8_t at_end;          // 1 once a refill found no further item
     uint8_t item_mode;       // retrieval mode of the last c_frmditm call
     uint8_t leading_skipped; // 1 once retrieval mode 2 dropped an item ahead of the first position
-    // 1: the first ready_name_len bytes of the name store's text (behind the
-    // counted layout's two leading bytes) are written as they are: no NUL or
-    // space, and national text UTF-8 of whole characters without a
-    // full-width space.
-    uint8_t name_ready;
+    // Whether the last name delivered is taken whole, and where it lies: its
+    // ready_name_len bytes are written as they are (no NUL or space, and
+    // national text UTF-8 of whole characters without a full-width space).
+    name_readiness name_ready;
     uint8_t ready_name_len;
     int32_t form_handle;
     fcr_parm_a parm_a;

@@ -152,11 +152,21 @@ TEST_F(record_entry, named_by_the_form_under_national_names) {
     };
     for (const row &r : rows) {
         sd::reset();
-        form.items = {item(1, sd::alphanumeric, 1, "A")};
+        // Items named alike: the first is read with the record entry, the
+        // second after it, and each name is written as the record's is.
+        form.items = {item(1, sd::group, 0, "A").name(r.record), item(1, sd::group, 0, "B").name(r.record),
+                      item(1, sd::alphanumeric, 1, "A")};
         form.header.name_format = r.name_format;
         form.record_name = r.record;
         ctl.national_names = r.national_names;
-        EXPECT_EQ(first_line(), fixed({{8, "01"}, {12, r.name}})) << r.what;
+        outcome o = convert();
+        EXPECT_EQ(o.detail, RECCR_END_OF_DATA) << r.what;
+        ASSERT_EQ(o.lines.size(), 4u) << r.what;
+        EXPECT_EQ(o.lines[0], fixed({{8, "01"}, {12, r.name}})) << r.what;
+        if (r.national_names == 1 && !r.record.empty()) {
+            EXPECT_EQ(o.lines[1], fixed({{12, "02"}, {16, r.name}})) << r.what;
+            EXPECT_EQ(o.lines[2], fixed({{12, "02"}, {16, r.name}})) << r.what;
+        }
         close();
     }
 }

@@ -100,7 +100,7 @@ protected:
         work->page_fill = 0x1234;  // the field behind the name store
         ASSERT_LE(raw.size(), sizeof scratch);
         std::memcpy(scratch, raw.data(), raw.size());
-        travolen::transfer_name(&ctl, work.get(), scratch);
+        travolen::transfer_name(&ctl, work.get(), scratch, travolen::name_target::store);
         EXPECT_EQ(work->page_fill, 0x1234);
     }
     std::string store(std::size_t n) const { return std::string(work->name_store, n); }
