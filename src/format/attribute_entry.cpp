@@ -58,7 +58,7 @@ uint16_t emit_attribute_entry(reccr_ctl *ctl, char *page) {
         copy_n(b.line + pic_offset + 4, b.attr_pending == attribute_step::filler3 ? "X(3)." : "X(5).", 5);
         if (b.long_lines) end_long_line(b, b.line + pic_offset + 9);
         b.attr_pending = attribute_step::none;
-        return b.produced;
+        return b.lines_used;
     }
 
     b.suffix_a = run_of(ascii_suffixes[suffix_index(b.attr_pending)]);
@@ -73,7 +73,7 @@ uint16_t emit_attribute_entry(reccr_ctl *ctl, char *page) {
     b.line[pic_offset + 5] = '.';
     if (b.long_lines) end_long_line(b, b.line + pic_offset + 6);
     b.attr_pending = next_named_step(b.attr_pending);
-    return b.produced;
+    return b.lines_used;
 }
 
 }  // namespace travolen

@@ -10,7 +10,7 @@
 namespace travolen {
 
 // Writes the attribute entry due next (attr_pending), advances attr_pending
-// and returns the page bytes in use.
+// and returns the page lines in use.
 uint16_t emit_attribute_entry(reccr_ctl *ctl, char *page);
 
 }  // namespace travolen

@@ -57,7 +57,7 @@ uint16_t put_item_entry(reccr_ctl *ctl, char *entry_line) {
     }
     if (b.occurs != 0) pos = put_occurs(b, pos);
     put_period(b, pos);
-    return b.produced;
+    return b.lines_used;
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ uint16_t emit_item_entry(reccr_ctl *ctl, char *page) {
         --b.level;
         b.occurs_state = occurs_wrapper::none;
     }
-    return b.produced;
+    return b.lines_used;
 }
 
 }  // namespace travolen

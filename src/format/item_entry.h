@@ -12,7 +12,7 @@
 namespace travolen {
 
 // Writes the pending item's entry (or national pair) from the page start,
-// closes an open OCCURS wrapper, and returns the page bytes in use.
+// closes an open OCCURS wrapper, and returns the page lines in use.
 uint16_t emit_item_entry(reccr_ctl *ctl, char *page);
 
 // Writes "OCCURS" and the builder's count at their columns (60 and 67) and

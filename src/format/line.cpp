@@ -39,11 +39,11 @@ char *put_number(char *pos, uint16_t value) {
 
 bool start_next_line(line_builder &b) {
     int width = slot_width(b);
-    if (b.produced + width > page_lines * width) return false;
+    if (b.lines_used >= page_lines) return false;
     b.line += width;
-    b.produced = static_cast<uint16_t>(b.produced + width);
+    ++b.lines_used;
     blank_slot(b, b.line);
-    if (b.long_lines) b.line_end[b.produced / long_slot - 1] = long_line_max;
+    if (b.long_lines) b.line_end[b.lines_used - 1] = long_line_max;
     return true;
 }
 
@@ -51,22 +51,6 @@ bool leave_line(line_builder &b, char *pos) {
     if (!start_next_line(b)) return false;
     if (b.long_lines) end_long_line(b, pos);
     return true;
-}
-
-char *break_line(line_builder &b, char *pos, int8_t threshold) {
-    int offset = offset_of(b, pos);
-    if (offset < threshold || !leave_line(b, pos)) return pos;
-    return b.line + offset;
-}
-
-char *put_period(line_builder &b, char *pos) {
-    if (offset_of(b, pos) > b.last_col) {
-        // On a full page the period takes the last text column instead.
-        pos = leave_line(b, pos) ? b.line + b.name_col : b.line + b.last_col;
-    }
-    *pos++ = '.';
-    if (b.long_lines) end_long_line(b, pos);
-    return pos;
 }
 
 }  // namespace travolen

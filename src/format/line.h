@@ -39,7 +39,7 @@ inline int offset_of(const line_builder &b, const char *pos) { return static_cas
 // before it, and notes where, so that the line is handed out without a
 // search for its end.
 inline void end_long_line(line_builder &b, char *pos) {
-    int line = b.produced / long_slot - 1;
+    int line = b.lines_used - 1;
     int at = static_cast<int>(pos - b.line);
     if (at < 0) {
         --line;
@@ -56,7 +56,7 @@ char *place_level(char *line, uint16_t level);
 // Writes an unsigned decimal number without leading zeros.
 char *put_number(char *pos, uint16_t value);
 
-// Starts the next line of the page: advances line and produced by one slot
+// Starts the next line of the page: advances line and lines_used by one slot
 // and blanks the new slot. Returns false, and changes nothing, when the page
 // has no further slot; no writer can then pass the page's end.
 bool start_next_line(line_builder &b);
@@ -66,14 +66,29 @@ bool start_next_line(line_builder &b);
 // full page.
 bool leave_line(line_builder &b, char *pos);
 
+// break_line and put_period are inline: every entry takes them, and most
+// take the test alone.
+
 // When the write position is at or beyond the threshold offset, moves to the
 // same offset of the next line; a long line being left ends with a NUL at the
 // position. A threshold of 0 always moves. On a full page the position stays.
-char *break_line(line_builder &b, char *pos, int8_t threshold);
+inline char *break_line(line_builder &b, char *pos, int8_t threshold) {
+    int offset = offset_of(b, pos);
+    if (offset < threshold || !leave_line(b, pos)) return pos;
+    return b.line + offset;
+}
 
 // Ends an entry with its period (and a NUL on long lines). A period that would
 // pass the last text column moves to the next line, at the data-name's column.
-char *put_period(line_builder &b, char *pos);
+inline char *put_period(line_builder &b, char *pos) {
+    if (offset_of(b, pos) > b.last_col) {
+        // On a full page the period takes the last text column instead.
+        pos = leave_line(b, pos) ? b.line + b.name_col : b.line + b.last_col;
+    }
+    *pos++ = '.';
+    if (b.long_lines) end_long_line(b, pos);
+    return pos;
+}
 
 }  // namespace travolen
 

@@ -14,7 +14,7 @@ uint16_t emit_occurs_filler(char *page, line_builder &b) {
     if (b.long_lines) end_long_line(b, pos);
     b.occurs = 0;
     b.occurs_state = occurs_wrapper::open;
-    return b.produced;
+    return b.lines_used;
 }
 
 }  // namespace travolen

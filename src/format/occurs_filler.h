@@ -10,7 +10,7 @@
 namespace travolen {
 
 // Writes the wrapper at the item's level, moves the OCCURS count from the
-// item to it and opens the wrapper one level deeper. Returns the page bytes
+// item to it and opens the wrapper one level deeper. Returns the page lines
 // in use.
 uint16_t emit_occurs_filler(char *page, line_builder &b);
 

@@ -52,7 +52,11 @@ inline size_t first_break(const char *text, size_t length, size_t readable) {
 // them than a string instruction or a call into the library.
 inline char *copy_n(char *dest, const char *source, uint16_t count) {
     if (count >= 32) {
-        for (uint16_t at = 0; at + 32 < count; at = static_cast<uint16_t>(at + 32)) std::memcpy(dest + at, source + at, 32);
+        // Runs of 32 while more than 64 bytes are left, then the two runs
+        // that end the text: most lines and names take no turn of the loop.
+        size_t at = 0;
+        for (; at + 64 < count; at += 32) std::memcpy(dest + at, source + at, 32);
+        std::memcpy(dest + at, source + at, 32);
         std::memcpy(dest + count - 32, source + count - 32, 32);
     } else if (count >= 16) {
         std::memcpy(dest, source, 16);

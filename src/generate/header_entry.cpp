@@ -36,7 +36,7 @@ int16_t emit_header_entry(reccr_ctl *ctl, char *page) {
     // No item at all, or (retrieval mode 2) every item lay ahead of the
     // form's first position: a record entry alone is no valid record.
     if (fetched == 0) return fail(ctl, RECCR_NO_ITEMS);
-    return static_cast<int16_t>(b.produced);
+    return b.lines_used;
 }
 
 }  // namespace travolen

@@ -8,7 +8,7 @@
 
 namespace travolen {
 
-// Writes "01 name." and reads the first item. Returns the page bytes in use,
+// Writes "01 name." and reads the first item. Returns the page lines in use,
 // or a negative result: -24 when the form has no item.
 int16_t emit_header_entry(reccr_ctl *ctl, char *page);
 

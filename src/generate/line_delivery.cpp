@@ -32,8 +32,7 @@ int16_t refill(reccr_ctl *ctl, reccr_work *work) {
         work->at_end = 1;
         return 0;
     }
-    const auto bytes = static_cast<unsigned>(filled);
-    work->page_fill = static_cast<int16_t>(work->builder.long_lines == 0 ? bytes / fixed_slot : bytes / long_slot);
+    work->page_fill = filled;
     work->page_pos = 0;
     return 1;
 }

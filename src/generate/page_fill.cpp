@@ -26,7 +26,7 @@ int16_t fill_page(reccr_ctl *ctl, char *page) {
     blank_slot(b, page);
     b.line_end[0] = long_line_max;
     b.line = page;
-    b.produced = static_cast<uint16_t>(slot_width(b));
+    b.lines_used = 1;
     if (ctl->prefix_len != 0) {
         // The prefix area holds 179 bytes; a longer prefix is cut there.
         uint16_t max = std::min<uint16_t>(ctl->prefix_len, prefix_text_size - 1);

@@ -9,7 +9,7 @@
 namespace travolen {
 
 // Writes one entry (or national pair) from the page start. Returns the page
-// bytes it holds, 0 when no item is left, or a negative result on failure.
+// lines it holds, 0 when no item is left, or a negative result on failure.
 int16_t fill_page(reccr_ctl *ctl, char *page);
 
 }  // namespace travolen

@@ -111,7 +111,7 @@ struct line_builder {
     text_run suffix_a;                // "-MODE", "-OPTION", "-COLOR" or none
     text_run suffix_j;                // national suffix or none
     char *line;                       // first byte of the line being written
-    uint16_t produced;                // page bytes in use, whole slots
+    uint8_t lines_used;               // line slots of the page in use
     uint8_t line_end[page_lines];     // long lines: offset of each slot's NUL, long_line_max for none
     uint8_t name_col;                 // offset at which the current data-name begins
     uint8_t long_lines;               // copy of the control block's long_lines

@@ -55,7 +55,7 @@ TEST_P(break_line_in_line_modes, moves_at_or_beyond_the_threshold) {
         int line = r.moves ? 1 : 0;
         EXPECT_EQ(pos, p.slot(line) + r.offset) << "offset " << r.offset << " threshold " << int(r.threshold);
         EXPECT_EQ(p.b.line, p.slot(line));
-        EXPECT_EQ(p.b.produced, (line + 1) * p.width());
+        EXPECT_EQ(p.b.lines_used, line + 1);
         if (long_lines && r.moves) {
             EXPECT_EQ(p.slot(0)[r.offset], '\0') << "the line left ends at the position";
         }
@@ -76,7 +76,7 @@ TEST_P(break_line_in_line_modes, level_5_name_past_the_picture_column) {
     EXPECT_EQ(pos - p.slot(0), 48);
     pos = break_line(p.b, pos, 31);
     EXPECT_EQ(p.b.line, p.slot(1));
-    EXPECT_EQ(p.b.produced, long_lines ? 502 : 160);
+    EXPECT_EQ(p.b.lines_used, 2);
     EXPECT_EQ(pos, p.slot(1) + 48);
     std::string first = std::string(14, ' ') + "05  CUSTOMER-DELIVERY-ADDRESS-LINE";
     EXPECT_EQ(p.line(0), long_lines ? first : first + std::string(32, ' '));
@@ -136,11 +136,11 @@ TEST_P(page_end_in_line_modes, no_writer_passes_the_last_slot) {
     page p(long_lines);
     std::memset(&p.work->access, 0x5A, sizeof p.work->access);
     p.b.line = p.slot(page_lines - 1);
-    p.b.produced = static_cast<uint16_t>(page_lines * p.width());
+    p.b.lines_used = page_lines;
     p.b.name_col = 22;
     std::string text(400, 'A');
     char *pos = put_ascii_text(p.b, p.b.line + 22, text.c_str());
-    EXPECT_EQ(p.b.produced, page_lines * p.width());
+    EXPECT_EQ(p.b.lines_used, page_lines);
     EXPECT_LE(pos - p.b.line, p.b.last_col + 1);
     EXPECT_FALSE(start_next_line(p.b));
     EXPECT_EQ(break_line(p.b, pos, 0), pos) << "no move on a full page";

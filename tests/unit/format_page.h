@@ -28,7 +28,7 @@ struct page {
         b.last_col = long_lines ? 249 : 71;
         std::memset(work->page_buffer, ' ', sizeof work->page_buffer);
         b.line = work->page_buffer;
-        b.produced = static_cast<uint16_t>(width());
+        b.lines_used = 1;
     }
 
     // Takes the prefix and names set in the builder as reading the item and
@@ -55,7 +55,7 @@ struct page {
     }
     // Whether a long slot holds a NUL.
     bool ended(int n) { return std::memchr(slot(n), '\0', long_slot) != nullptr; }
-    int lines() const { return b.produced / width(); }
+    int lines() const { return b.lines_used; }
 };
 
 }  // namespace format_test

@@ -227,7 +227,7 @@ TEST_F(open_records, an_open_on_an_open_form_reuses_its_block_and_resets_it) {
     w->builder.item_state = travolen::item_status::pending;
     w->builder.attr_pending = travolen::attribute_step::color;
     w->builder.occurs_state = travolen::occurs_wrapper::open;
-    w->builder.produced = 240;
+    w->builder.lines_used = 3;
     w->builder.long_lines = 1;
     w->builder.last_col = 249;
 
@@ -246,7 +246,7 @@ TEST_F(open_records, an_open_on_an_open_form_reuses_its_block_and_resets_it) {
     EXPECT_EQ(w->builder.item_state, travolen::item_status::none);
     EXPECT_EQ(w->builder.attr_pending, travolen::attribute_step::none);
     EXPECT_EQ(w->builder.occurs_state, travolen::occurs_wrapper::none);
-    EXPECT_EQ(w->builder.produced, 0);
+    EXPECT_EQ(w->builder.lines_used, 0);
     EXPECT_EQ(w->builder.long_lines, 0);
     EXPECT_EQ(w->builder.last_col, 71);
     ASSERT_EQ(close(), 0);
