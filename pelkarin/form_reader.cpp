@@ -14,6 +14,7 @@
 #include "json_events.h"
 #include "key_places.h"
 #include "name_layout.h"
+#include "platform/blanks.h"
 #include "platform/shown_text.h"
 #include "service_results.h"
 
@@ -37,22 +38,45 @@ struct class_code {
 constexpr class_code classes[] = {{0, 0x02}, {1, 0x01}, {2, 0x03}, {16, 0x00}, {32, 0x02}};
 static_assert(std::size(class_words) == std::size(classes), "a class for each word");
 
+// The bytes at `at` as a number (in the order of the machine).
+template <typename Word>
+Word load(const char *at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
 // What the bytes of a text hold: any beyond ASCII, and any that would end a
 // name early in the record library (a space or a NUL) or that it could not
 // write into a data-name (a control character). One pass over every byte,
-// without stopping early, which lets the compiler take many at a time.
+// without stopping early, eight at a time.
 struct text_bytes {
     bool non_ascii = false;
     bool space_or_control = false;
 };
 text_bytes bytes_of(std::string_view text) {
-    unsigned ored = 0, space_or_control = 0;
-    for (char c : text) {
-        const unsigned byte = static_cast<unsigned char>(c);
-        ored |= byte;
-        space_or_control |= static_cast<unsigned>(byte <= 0x20) | static_cast<unsigned>(byte == 0x7F);
+    using travolen::platform::zero_bytes;
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t high_bits = 0x80 * ones;
+    std::uint64_t ored = 0, marks = 0;
+    // Eight bytes of the text at a time; a byte looked at twice changes nothing.
+    auto look_at = [&](std::uint64_t eight) {
+        ored |= eight;
+        // A byte below 0x21 marks its own top bit (and a borrow may mark
+        // bytes above it, which holds one all the same), as does 0x7F.
+        marks |= ((eight - 0x21 * ones) & ~eight) | zero_bytes(eight ^ (0x7F * ones));
+    };
+    const char *at = text.data();
+    const std::size_t size = text.size();
+    if (size >= 8) {
+        for (std::size_t i = 0; size - i > 8; i += 8) look_at(load<std::uint64_t>(at + i));
+        look_at(load<std::uint64_t>(at + size - 8));  // the last eight, over bytes seen already
+    } else if (size >= 4) {
+        look_at(load<std::uint32_t>(at) | std::uint64_t{load<std::uint32_t>(at + size - 4)} << 32);
+    } else {
+        for (std::size_t i = 0; i < size; ++i) look_at(static_cast<unsigned char>(at[i]) * ones);
     }
-    return {ored >= 0x80, space_or_control != 0};
+    return {(ored & high_bits) != 0, (marks & high_bits) != 0};
 }
 
 // A name of the form with where it stands and the kind asked for it.

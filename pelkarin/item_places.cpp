@@ -31,9 +31,8 @@ std::size_t pack_item_places(const pelkarin_item_places &places, std::uint8_t *o
         if (given(places.*packed_order[k])) mask |= 1u << k;
     std::size_t n = put_packed(mask, out);
     pelkarin_place before{0, 0};
-    for (std::size_t k = 0; k < packed_order.size(); ++k) {
-        if ((mask & (1u << k)) == 0) continue;
-        const pelkarin_place p = places.*packed_order[k];
+    for (unsigned given_left = mask; given_left != 0; given_left &= given_left - 1) {
+        const pelkarin_place p = places.*packed_order[static_cast<std::size_t>(std::countr_zero(given_left))];
         n += put_packed_signed(std::int64_t{p.line} - before.line, out + n);
         n += put_packed_signed(std::int64_t{p.column} - before.column, out + n);
         before = p;

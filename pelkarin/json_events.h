@@ -6,6 +6,7 @@
 #ifndef PELKARIN_JSON_EVENTS_H
 #define PELKARIN_JSON_EVENTS_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -108,7 +109,9 @@ public:
         const char *at = at_;
         char *put = put_;
         std::uint64_t ored = 0;
-        while (end_ - at >= 8 && decoded_end_ - put >= 8) {
+        // The bytes that may be taken so: those the text holds and the buffer has room for.
+        std::ptrdiff_t left = std::min(end_ - at, decoded_end_ - put);
+        for (; left >= 8; left -= 8) {
             std::uint64_t word;
             std::memcpy(&word, at, sizeof word);
             std::memcpy(put, &word, sizeof word);  // bytes past the run are overwritten later or never read

@@ -151,6 +151,31 @@ TEST(FormRefusal, NamesOfTheWrongKind) {
          R"(f.json:1:38: item 1: "name_kind" must be "national" or "single-byte")"},
     };
     for (const refusal &r : rows) expect_refused(r);
+
+    // A name's bytes are looked at eight (or four) at a time: the byte that
+    // makes it wrong counts wherever it stands, in a word or among the last
+    // few, in a name of any length. The
+    // record's value stands at column 42.
+    const struct {
+        const char *byte;  // as written in the file
+        const char *fault;
+    } bytes[] = {
+        {" ", R"("record" must not contain spaces or control characters)"},
+        {R"(\u0001)", R"("record" must not contain spaces or control characters)"},
+        {R"(\u001f)", R"("record" must not contain spaces or control characters)"},
+        {"\x7F", R"("record" must not contain spaces or control characters)"},
+        {"\xE3\x81\x82", R"("record" holds national text, but "record_kind" is "single-byte")"},
+    };
+    for (const auto &b : bytes) {
+        for (std::size_t before : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16}) {
+            for (std::size_t after : {0, 1, 2, 3, 8}) {
+                const std::string json = R"({"record_kind": "single-byte", "record": ")" + std::string(before, 'A') +
+                                         b.byte + std::string(after, 'B') + R"(", "items": []})";
+                const std::string message = std::string("f.json:1:42: ") + b.fault;
+                expect_refused({json.c_str(), result::form_refused, message.c_str()});
+            }
+        }
+    }
 }
 
 std::string long_record(const char *format, const char *unit, int count) {
