@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -74,8 +75,8 @@ void unpack_rest(const std::uint8_t *in, unsigned mask, pelkarin_item_places &pl
 
 void entry_sources::line_delivered(const pelkarin_item_places &item) {
     line_items_.push_back(item.number);
-    if (item.number <= 0) return;
-    if (!packed_.empty() && last_number_ == item.number) return;
+    // Each item once: the next lines of its entries name it again.
+    if (item.number <= 0 || item.number == last_number_) return;
     std::size_t number = static_cast<std::size_t>(item.number);
     if (at_of_number_.size() <= number) at_of_number_.resize(std::max(number + 1, 2 * at_of_number_.size()), 0);
     // The offsets are 32-bit: a record of more places than they reach is
@@ -87,9 +88,12 @@ void entry_sources::line_delivered(const pelkarin_item_places &item) {
     std::uint8_t *out = packed;
     put_number(out, static_cast<std::int64_t>(item.number) - last_number_);
     last_number_ = item.number;
-    // The mask of the given keys in two bytes, written once the places are packed.
-    std::uint8_t *const mask_at = out;
-    out += 2;
+    place_array all;
+    std::memcpy(all.data(), reinterpret_cast<const unsigned char *>(&item) + places_offset, sizeof all);
+    unsigned mask = 0;
+    for (std::size_t k = 0; k < all.size(); ++k) mask |= static_cast<unsigned>(given(all[k])) << k;
+    *out++ = static_cast<std::uint8_t>(mask);
+    *out++ = static_cast<std::uint8_t>(mask >> 8);
     std::uint8_t *const count = out++;
     const auto id_bytes = static_cast<std::size_t>(std::find(item.id, item.id + sizeof item.id, '\0') - item.id);
     *out++ = static_cast<std::uint8_t>(id_bytes);
@@ -97,20 +101,13 @@ void entry_sources::line_delivered(const pelkarin_item_places &item) {
     out += id_bytes;
     put_number(out, item.name_characters);
     // Each given place from the one before it; the first as it is.
-    place_array all;
-    std::memcpy(all.data(), reinterpret_cast<const unsigned char *>(&item) + places_offset, sizeof all);
-    unsigned mask = 0;
     pelkarin_place before{0, 0};
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        const pelkarin_place p = all[k];
-        if (!given(p)) continue;
-        mask |= 1u << k;
+    for (unsigned left = mask; left != 0; left &= left - 1) {
+        const pelkarin_place p = all[static_cast<std::size_t>(std::countr_zero(left))];
         put_number(out, static_cast<std::int64_t>(p.line) - before.line);
         put_number(out, static_cast<std::int64_t>(p.column) - before.column);
         before = p;
     }
-    mask_at[0] = static_cast<std::uint8_t>(mask);
-    mask_at[1] = static_cast<std::uint8_t>(mask >> 8);
     *count = static_cast<std::uint8_t>(out - (count + 1));
     packed_.insert(packed_.end(), packed, out);
 }
