@@ -126,8 +126,9 @@ public:
         }
     }
 
-    bool contains(std::string_view capitals) const {
-        for (std::size_t at = word_hash(capitals) & (slots - 1); slots_[at] != empty; at = (at + 1) & (slots - 1)) {
+    // capitals: the word in capitals; hash: its word_hash.
+    bool contains(std::string_view capitals, std::uint32_t hash) const {
+        for (std::size_t at = hash & (slots - 1); slots_[at] != empty; at = (at + 1) & (slots - 1)) {
             if (words_[slots_[at]] == capitals) return true;
         }
         return false;
@@ -159,16 +160,26 @@ bool is_reserved(const dialect &d, std::string_view word) {
     constexpr std::size_t longest_word = 40;
     if (word.size() > longest_word) return false;
     char capitals[longest_word];
+    // Upper-cased and hashed in one pass (word_hash of the capitals).
+    std::uint32_t hash = 2166136261u;
     for (std::size_t i = 0; i < word.size(); ++i) {
         capitals[i] = upper(word[i]);
+        hash = (hash ^ static_cast<unsigned char>(capitals[i])) * 16777619u;
     }
     const std::string_view key(capitals, word.size());
-    if (const word_table *table = table_of(d)) return table->contains(key);
+    if (const word_table *table = table_of(d)) return table->contains(key, hash);
     return std::binary_search(d.reserved.begin(), d.reserved.end(), key);
 }
 
 word_use use_of_word(const dialect &d, std::string_view word) {
     if (is_reserved(d, word)) return word_use::reserved;
+    // Most data-names have a length that no compiler word has.
+    constexpr std::uint64_t compiler_word_lengths = [] {
+        std::uint64_t lengths = 0;
+        for (const compiler_word &w : compiler_words) lengths |= std::uint64_t{1} << w.word.size();
+        return lengths;
+    }();
+    if (word.size() >= 64 || (compiler_word_lengths >> word.size() & 1) == 0) return word_use::data_name;
     for (const compiler_word &w : compiler_words) {
         if (!same_word(w.word, word) || w.except == d.name) continue;
         if (w.all_dialects || defines_registers(d)) return w.use;

@@ -19,12 +19,14 @@ picture_size measure(std::string_view picture) {
     for (std::size_t i = 0; i < picture.size(); ++i) {
         char c = picture[i];
         if (c == '(') {
-            std::size_t close = picture.find(')', i);
-            if (close == std::string_view::npos) break;
+            // The digits up to the closing parenthesis (others are passed over).
             long long count = 0;
-            for (std::size_t k = i + 1; k < close; ++k) {
-                if (picture[k] >= '0' && picture[k] <= '9' && count < 1000000) count = count * 10 + (picture[k] - '0');
+            std::size_t close = i + 1;
+            for (; close < picture.size() && picture[close] != ')'; ++close) {
+                if (picture[close] >= '0' && picture[close] <= '9' && count < 1000000)
+                    count = count * 10 + (picture[close] - '0');
             }
+            if (close == picture.size()) break;
             if (count == 0) size.zero_count = true;
             // The symbol before the parentheses was counted once already.
             if (symbol == '9' && count > 0) size.digits += count - 1;

@@ -26,7 +26,12 @@ void add(findings &out, std::size_t entry, name_fault fault, std::string message
 }
 
 // Where the first character that no COBOL word may hold starts; npos: none.
-std::size_t first_foreign_character(std::string_view name, std::uint8_t code_set) {
+std::size_t first_foreign_character(std::string_view name, std::uint8_t code_set, bool one_byte_characters) {
+    if (one_byte_characters) {
+        for (std::size_t at = 0; at < name.size(); ++at)
+            if (!is_ascii_letter(name[at]) && !is_digit(name[at]) && !is_joiner(name[at])) return at;
+        return std::string_view::npos;
+    }
     for (std::size_t at = 0; at < name.size();) {
         char c = name[at];
         bool national = static_cast<unsigned char>(c) >= 0x80;
@@ -143,7 +148,7 @@ void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entr
             at, character.size());
     }
     const std::size_t last = one_byte_characters ? name.size() - 1 : last_character(name, code_set);
-    if (std::size_t at = first_foreign_character(name, code_set); at != std::string_view::npos) {
+    if (std::size_t at = first_foreign_character(name, code_set, one_byte_characters); at != std::string_view::npos) {
         std::size_t bytes = character_bytes(name, at, code_set);
         add(out, entry, name_fault::character,
             shown() + " holds " + platform::quoted_one_line(name.substr(at, bytes), code_set) +

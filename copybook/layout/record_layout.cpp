@@ -18,14 +18,13 @@ std::int64_t picture_bytes(std::string_view picture) {
         const char symbol = upper(picture[i++]);
         std::int64_t count = 1;
         if (i < picture.size() && picture[i] == '(') {
-            std::size_t close = picture.find(')', i);
-            if (close == std::string_view::npos || close == i + 1 || close - i > 10) return -1;
+            // One to nine digits, then the closing parenthesis.
+            std::size_t k = i + 1;
             count = 0;
-            for (std::size_t k = i + 1; k < close; ++k) {
-                if (picture[k] < '0' || picture[k] > '9') return -1;
+            for (; k < picture.size() && k - i <= 9 && picture[k] >= '0' && picture[k] <= '9'; ++k)
                 count = count * 10 + (picture[k] - '0');
-            }
-            i = close + 1;
+            if (k == i + 1 || k == picture.size() || picture[k] != ')') return -1;
+            i = k + 1;
         }
         switch (symbol) {
         case 'X':

@@ -34,6 +34,13 @@ bool is_usage_word(std::string_view w) {
         "DISPLAY", "NATIONAL", "BINARY",  "COMP",   "COMP-1", "COMP-2", "COMP-3", "COMP-4",
         "COMP-5",  "COMP-X",   "COMPUTATIONAL", "COMPUTATIONAL-3", "COMPUTATIONAL-5",
         "PACKED-DECIMAL", "INDEX", "POINTER"};
+    // Most words asked about are pictures (X(3), 9(5)V9(2), S9(4)), which
+    // begin with none of the letters a usage word begins with.
+    if (w.empty()) return false;
+    switch (w[0]) {
+    case 'B': case 'C': case 'D': case 'I': case 'N': case 'P': break;
+    default: return false;
+    }
     for (std::string_view u : words)
         if (w == u) return true;
     return false;

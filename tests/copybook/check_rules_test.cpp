@@ -119,6 +119,7 @@ TEST(RecordCheck, EachRuleFindsItsFault) {
         {"PIC N(0)", "default", record({entry(2, "A", "N(0)")}), {{1, K::length, "0 times"}}},
         {"PIC .", "default", record({entry(2, "A", "")}), {{1, K::length, "no picture symbol"}}},
         {"39 digits", "default", record({entry(2, "A", "S9(30)V9(9)")}), {{1, K::length, "shorten \"length\" or"}}},
+        {"38 digits", "default", record({entry(2, "A", "9(36)V99")}), {}},
         // Retrieval mode 2 writes the items by "type" and "field_len", and
         // none as a group.
         {"PIC X(0) by field_len", "default", record({entry(2, "A", "X(0)")}),

@@ -31,6 +31,9 @@ TEST(RecordLayout, PictureBytes) {
         {"SV9(3)", 3},     {"", 0},          {"N(10)", 20},      {"N", 2},
         {"x(3)", 3},       {"Z(3)", -1},     {"X(", -1},         {"X()", -1},
         {"X(1A)", -1},     {"9(5).", -1},
+        // A count of nine digits at most, closed by its parenthesis.
+        {"X(123456789)", 123456789}, {"X(0123456789)", -1}, {"X(000000012)", 12}, {"X(12", -1}, {"X(1))", -1},
+        {"9(2)X(3)N(1)", 7},
     };
     for (const Case &c : cases) EXPECT_EQ(picture_bytes(c.picture), c.bytes) << c.picture;
 }

@@ -329,6 +329,28 @@ TEST(WrittenRecord, UsageWordsAreRead) {
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.entries[0].usage(), "NATIONAL");
     EXPECT_EQ(r.entries[1].usage(), "DISPLAY");
+
+    // Every usage word, bare and after USAGE IS; words one letter off them
+    // are no clause.
+    for (std::string word : {"DISPLAY", "NATIONAL", "BINARY", "COMP", "COMP-1", "COMP-2", "COMP-3", "COMP-4", "COMP-5",
+                             "COMP-X", "COMPUTATIONAL", "COMPUTATIONAL-3", "COMPUTATIONAL-5", "PACKED-DECIMAL", "INDEX",
+                             "POINTER"}) {
+        r = parse({Line().at(8, "01").at(12, "R."), Line().at(12, "02").at(16, "A").at(32, "PIC 9(2) " + word + "."),
+                   Line().at(12, "02").at(16, "B").at(32, "USAGE IS " + word + ".")},
+                  LineMode::fixed);
+        ASSERT_TRUE(r.ok()) << word << ": " << r.error;
+        EXPECT_EQ(r.entries[1].usage(), word);
+        EXPECT_EQ(r.entries[2].usage(), word);
+    }
+    for (std::string word : {"COMP-6", "COMP-Y", "COMP-", "COMPX", "COMP1", "COMPUTATIONAL-4", "COMPUTATIONAL-X",
+                             "COMPUTATIONALS", "DISPLAYS", "DISPLA", "comp", "PACKED-DECIMALS", "INDEXES", "POINTERS",
+                             "NATIONAL-"}) {
+        r = parse({Line().at(8, "01").at(12, "R."), Line().at(12, "02").at(16, "A").at(32, "PIC 9(2) " + word + ".")},
+                  LineMode::fixed);
+        EXPECT_FALSE(r.ok()) << word;
+        EXPECT_EQ(r.error_line, 2u) << word;
+        EXPECT_EQ(r.error, '"' + word + "\" is no clause of a data description entry") << word;
+    }
 }
 
 TEST(WrittenRecord, SplitLinesKeepsEmptyLinesAndALastLineWithoutNewline) {
