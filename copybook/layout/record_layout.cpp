@@ -9,9 +9,9 @@ namespace {
 // Picture symbols are ASCII: upper case without the locale's tables.
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-}  // namespace
-
-std::int64_t picture_bytes(std::string_view picture) {
+// The bytes of a picture in display usage, or -1; `national`: it holds N.
+std::int64_t picture_storage(std::string_view picture, bool &national) {
+    national = false;
     std::int64_t bytes = 0;
     std::size_t i = 0;
     while (i < picture.size()) {
@@ -29,13 +29,23 @@ std::int64_t picture_bytes(std::string_view picture) {
         switch (symbol) {
         case 'X':
         case '9': bytes += count; break;
-        case 'N': bytes += 2 * count; break;
+        case 'N':
+            bytes += 2 * count;
+            national = true;
+            break;
         case 'S':
         case 'V': break;  // no storage in display usage
         default: return -1;
         }
     }
     return bytes;
+}
+
+}  // namespace
+
+std::int64_t picture_bytes(std::string_view picture) {
+    bool national = false;
+    return picture_storage(picture, national);
 }
 
 namespace {
@@ -46,12 +56,6 @@ struct OpenGroup {
     std::uint64_t next_offset;
     unsigned child_level;  // the level of its children, 0 until the first one
 };
-
-bool contains_n(std::string_view picture) {
-    for (char c : picture)
-        if (c == 'N' || c == 'n') return true;
-    return false;
-}
 
 }  // namespace
 
@@ -67,13 +71,14 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
     // Every length, size and offset is checked against the limit as soon as
     // it is made from values within it (at most 2^28 times an OCCURS count
     // below 2^32, or 2^28 plus 2^28), so none can wrap.
-    auto too_large = [&](const RecordEntry &e, std::uint64_t bytes) {
-        if (bytes <= max_record_bytes) return false;
+    auto report_too_large = [&](const RecordEntry &e) {
         fail(e, (e.level == 1 ? std::string("the record ") : "the entry " + std::string(e.name()) + " ") + "is longer than " +
                     std::to_string(max_record_bytes) + " bytes, the most a COBOL compiler takes");
         layout.too_large = true;
         return true;
     };
+    // The test inline, the report made only when it fails.
+    auto too_large = [&](const RecordEntry &e, std::uint64_t bytes) { return bytes > max_record_bytes && report_too_large(e); };
     if (entries.empty()) {
         layout.error = "the record has no entries";
         return layout;
@@ -125,9 +130,9 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
         }
 
         if (e.has_picture) {
-            std::int64_t bytes = picture_bytes(e.picture());
+            bool national = false;
+            const std::int64_t bytes = picture_storage(e.picture(), national);
             if (bytes < 0) return fail(e, "the picture \"" + std::string(e.picture()) + "\" is not one this listing lays out");
-            const bool national = contains_n(e.picture());
             if (!e.usage().empty() && e.usage() != (national ? "NATIONAL" : "DISPLAY"))
                 return fail(e, "USAGE " + std::string(e.usage()) + " is not one this listing lays out");
             f.usage = national ? Usage::national : Usage::display;
