@@ -4,6 +4,7 @@
 #include <string>
 
 #include "copybook/written_text.h"
+#include "platform/code_set_text.h"
 #include "platform/shown_text.h"
 #include "travolen.h"
 
@@ -112,7 +113,7 @@ void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entr
     const bool ascii = is_ascii(name);
     // ASCII of one byte a character (every code set that has national
     // text): the rules below need no walk through its characters.
-    const bool one_byte_characters = ascii && character_bytes("A", 0, code_set) == 1;
+    const bool one_byte_characters = ascii && platform::character_bytes('A', code_set) == 1;
     if (ascii) {
         switch (use_of_word(d, name)) {
         case word_use::data_name: break;
