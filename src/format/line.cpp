@@ -1,28 +1,8 @@
 #include "format/line.h"
 
-#include <array>
 #include <cstring>
 
 namespace travolen {
-
-namespace {
-
-// The two digits of every number below 100, as a level number is written.
-constexpr auto two_digits = [] {
-    std::array<std::array<char, 2>, 100> digits{};
-    for (int n = 0; n < 100; ++n) digits[static_cast<size_t>(n)] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-    return digits;
-}();
-
-}  // namespace
-
-char *place_level(char *line, uint16_t level) {
-    // Level 01 stands in area A; deeper levels are indented one column per
-    // level up to level 9, from where every level shares the same column.
-    int first = level == 1 ? 7 : level <= 8 ? level + 9 : 18;
-    std::memcpy(line + first, two_digits[level % 100].data(), 2);
-    return line + first + 4;
-}
 
 char *put_number(char *pos, uint16_t value) {
     // Digits from the last, by division by the constant 10 (a multiplication

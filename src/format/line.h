@@ -4,6 +4,7 @@
 #ifndef TRAVOLEN_FORMAT_LINE_H
 #define TRAVOLEN_FORMAT_LINE_H
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -49,9 +50,24 @@ inline void end_long_line(line_builder &b, char *pos) {
     b.line_end[line] = static_cast<uint8_t>(at);
 }
 
+// The two digits of each level number (a byte), as a table: every entry
+// writes one, and a division would cost more than the copy.
+inline constexpr auto level_digits = [] {
+    std::array<std::array<char, 2>, 256> digits{};
+    for (int level = 0; level < 256; ++level)
+        digits[static_cast<size_t>(level)] = {static_cast<char>('0' + level % 100 / 10), static_cast<char>('0' + level % 10)};
+    return digits;
+}();
+
 // Writes the two digits of a level number at its column and returns the
 // position where the data-name begins, two blanks after the digits.
-char *place_level(char *line, uint16_t level);
+inline char *place_level(char *line, uint8_t level) {
+    // Level 01 stands in area A; deeper levels are indented one column per
+    // level up to level 9, from where every level shares the same column.
+    const int first = level == 1 ? 7 : level <= 8 ? level + 9 : 18;
+    std::memcpy(line + first, level_digits[level].data(), 2);
+    return line + first + 4;
+}
 
 // Writes an unsigned decimal number without leading zeros.
 char *put_number(char *pos, uint16_t value);

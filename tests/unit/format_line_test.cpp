@@ -13,7 +13,7 @@ namespace format_test {
 namespace {
 
 TEST(place_level, writes_two_digits_at_the_level_column) {
-    struct row { uint16_t level; int digit_column; const char *digits; int name_column; };
+    struct row { uint8_t level; int digit_column; const char *digits; int name_column; };
     const row rows[] = {{1, 8, "01", 12},  {2, 12, "02", 16}, {3, 13, "03", 17},  {8, 18, "08", 22},
                         {9, 19, "09", 23}, {10, 19, "10", 23}, {12, 19, "12", 23}, {49, 19, "49", 23}};
     for (const row &r : rows) {
@@ -24,8 +24,8 @@ TEST(place_level, writes_two_digits_at_the_level_column) {
         std::string expected(static_cast<size_t>(r.digit_column - 1), ' ');
         expected += r.digits;
         expected.resize(80, ' ');
-        EXPECT_EQ(p.line(0), expected) << "level " << r.level;
-        EXPECT_EQ(name - p.slot(0), r.name_column - 1) << "level " << r.level;
+        EXPECT_EQ(p.line(0), expected) << "level " << int(r.level);
+        EXPECT_EQ(name - p.slot(0), r.name_column - 1) << "level " << int(r.level);
     }
 }
 
