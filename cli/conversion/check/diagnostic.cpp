@@ -186,9 +186,12 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
     }
     // With --type8-alphanumeric a numeric item may be written PIC X: the
     // option, not the key, leaves its decimals unused.
+    // (One pass over the picture: every item is asked.)
     auto holds_no_number = [&](const copybook::RecordEntry &e) {
-        return e.is_group() || e.picture().find('N') != std::string::npos ||
-               (e.picture().find('X') != std::string::npos && !context.type8_alphanumeric);
+        if (e.is_group()) return true;
+        for (char c : e.picture())
+            if (c == 'N' || (c == 'X' && !context.type8_alphanumeric)) return true;
+        return false;
     };
     // Only the items that give a key told of below are unpacked.
     static constexpr pelkarin_place pelkarin_item_places::*number_keys[] = {&pelkarin_item_places::decimals,

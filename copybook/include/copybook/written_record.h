@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -123,7 +124,9 @@ public:
         usage_bytes_ = static_cast<std::uint8_t>(usage_bytes);
     }
 
-    bool is_filler() const { return name_bytes_ == 0 || name() == "FILLER"; }
+    // (The six bytes compared inline: every rule of the check asks this of
+    // every entry.)
+    bool is_filler() const { return name_bytes_ == 0 || (name_bytes_ == 6 && std::memcmp(text_, "FILLER", 6) == 0); }
     bool is_group() const { return !has_picture; }  // no picture: a group (or a faulty entry)
 
     static constexpr std::size_t max_word_bytes = 255;
