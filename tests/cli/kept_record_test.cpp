@@ -39,6 +39,9 @@ TEST(KeptRecord, GivesBackEveryLineAsKept) {
         repeat(16, ' ') + repeat(31, 'd') + repeat(17, ' ') + repeat(32, 'e') + repeat(33, ' ') + "f",
         repeat(254, ' ') + "g" + repeat(255, ' ') + "h" + repeat(511, ' ') + "i" + repeat(257, ' '),
         repeat(254, 'j') + " " + repeat(254, 'k') + " " + repeat(300, 'l'),  // single blanks near a full run
+        // Lines of 255 bytes, whose counts all fit a byte, and of 256.
+        repeat(254, ' ') + "z", std::string("z") + repeat(254, ' '), std::string("a ") + repeat(253, 'b'),
+        repeat(255, ' ') + "z", std::string("z") + repeat(255, ' '),
         std::string("m ") + repeat(7, ' ') + "n" + repeat(9, ' ') + "o ",                  // a single blank ending the line
     };
     // A line longer than a block, words and blanks of every length up to 300.
