@@ -740,6 +740,35 @@ private:
         return " cannot be read";
     }
 
+    // What is wrong with a name for its kind and the form's layout.
+    enum class name_fault : unsigned char {
+        none,
+        space_or_control,
+        national_text_single_byte_kind,
+        single_byte_text_national_format,
+        national_text_single_byte_format,
+    };
+    // Its message, built only once a name was refused.
+    [[gnu::cold]] [[gnu::noinline]] static std::string name_refusal(name_fault fault, const char *key,
+                                                                    const char *kind_key) {
+        switch (fault) {
+        case name_fault::space_or_control:
+            return std::string(key) + " must not contain spaces or control characters";
+        case name_fault::national_text_single_byte_kind:
+            return std::string(key) + " holds national text, but " + kind_key + " is \"single-byte\"";
+        case name_fault::single_byte_text_national_format:
+            return std::string(key) + " is single-byte text, but name_format \"national\" carries national names only";
+        case name_fault::national_text_single_byte_format:
+            return std::string(key) + " is national text, but name_format \"single-byte\" carries single-byte names only";
+        case name_fault::none:
+            break;
+        }
+        return {};
+    }
+    [[gnu::cold]] [[gnu::noinline]] static std::string undeliverable(const char *key, const std::string &fault) {
+        return std::string(key) + " " + fault;
+    }
+
     // Checks a name against its kind and the form's layout, then puts it into
     // its layout for the code set.
     template <typename Refuse>
@@ -748,28 +777,25 @@ private:
         const text_bytes bytes = bytes_of(name.text);
         const bool non_ascii = bytes.non_ascii;
         if (!name.kind_given) name.kind = non_ascii ? name_kind::national : name_kind::single_byte;
-        if (!name.text.empty()) {
-            if (bytes.space_or_control) {
-                return refuse(result::form_refused, name.offset,
-                              std::string(key) + " must not contain spaces or control characters");
-            }
-            if (name.kind == name_kind::single_byte && non_ascii) {
-                return refuse(result::form_refused, name.offset,
-                              std::string(key) + " holds national text, but " + kind_key + " is \"single-byte\"");
-            }
-            if (layout == layout_national && name.kind != name_kind::national) {
-                return refuse(result::form_refused, name.offset,
-                              std::string(key) + " is single-byte text, but name_format " +
-                                  "\"national\" carries national names only");
-            }
-            if (layout == layout_single_byte && name.kind != name_kind::single_byte) {
-                return refuse(result::form_refused, name.offset,
-                              std::string(key) + " is national text, but name_format " +
-                                  "\"single-byte\" carries single-byte names only");
-            }
+        name_fault fault = name_fault::none;  // an empty name is of any kind
+        if (name.text.empty()) {
+            fault = name_fault::none;
+        } else if (bytes.space_or_control) {
+            fault = name_fault::space_or_control;
+        } else if (name.kind == name_kind::single_byte && non_ascii) {
+            fault = name_fault::national_text_single_byte_kind;
+        } else if (layout == layout_national && name.kind != name_kind::national) {
+            fault = name_fault::single_byte_text_national_format;
+        } else if (layout == layout_single_byte && name.kind != name_kind::single_byte) {
+            fault = name_fault::national_text_single_byte_format;
         }
-        std::string fault = encode_name(name.text, name.kind, layout, code_set_, out);
-        if (!fault.empty()) return refuse(result::names_undeliverable, name.offset, std::string(key) + " " + fault);
+        if (fault != name_fault::none) {
+            return refuse(result::form_refused, name.offset, name_refusal(fault, key, kind_key));
+        }
+        std::string encoding_fault = encode_name(name.text, name.kind, layout, code_set_, out);
+        if (!encoding_fault.empty()) {
+            return refuse(result::names_undeliverable, name.offset, undeliverable(key, encoding_fault));
+        }
         return true;
     }
 

@@ -357,7 +357,7 @@ TEST(FormRefusal, EveryByteOfAStringIsReadWhereverItStandsInAWord) {
     };
     for (std::size_t k = 0; k <= 17; ++k) {
         const std::string qs(k, 'Q');
-        const std::string at_byte = "f.json:1:" + std::to_string(16 + k) + ": invalid JSON: ";
+        const std::string at_byte = std::string("f.json:1:").append(std::to_string(16 + k)).append(": invalid JSON: ");
         row(qs, "f.json:1:15: unknown key \"" + qs + "\"");
         row(qs + R"(\tZZZ)", "f.json:1:15: unknown key \"" + qs + R"(\tZZZ")");
         row(qs + R"(\"ZZZ)", "f.json:1:15: unknown key \"" + qs + R"(\"ZZZ")");
