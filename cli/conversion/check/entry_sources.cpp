@@ -40,7 +40,6 @@ void put_number(std::uint8_t *&out, std::int64_t value) { out += platform::put_p
 
 std::int64_t take_number(const std::uint8_t *&in) { return platform::take_packed_signed(in); }
 
-bool given(pelkarin_place p) { return p.line != 0 || p.column != 0; }
 
 // The most bytes of a number: a difference of two 32-bit values takes 33 bits.
 constexpr std::size_t most_number_bytes = 5;
@@ -90,8 +89,12 @@ void entry_sources::line_delivered(const pelkarin_item_places &item) {
     last_number_ = item.number;
     place_array all;
     std::memcpy(all.data(), reinterpret_cast<const unsigned char *>(&item) + places_offset, sizeof all);
+    // A place is given when its eight bytes are not all zero.
+    std::uint64_t place_bytes[packed_places.size()];
+    static_assert(sizeof place_bytes == sizeof all);
+    std::memcpy(place_bytes, all.data(), sizeof all);
     unsigned mask = 0;
-    for (std::size_t k = 0; k < all.size(); ++k) mask |= static_cast<unsigned>(given(all[k])) << k;
+    for (std::size_t k = 0; k < all.size(); ++k) mask |= static_cast<unsigned>(place_bytes[k] != 0) << k;
     *out++ = static_cast<std::uint8_t>(mask);
     *out++ = static_cast<std::uint8_t>(mask >> 8);
     std::uint8_t *const count = out++;
