@@ -136,13 +136,17 @@ public:
         if (ored & high_bits) bytes_ored_ |= 0x80;
     }
 
-    // Passes the spaces, tabs and line breaks from here.
+    // Passes the spaces, tabs and line breaks from here. The parser does so
+    // right before every value (after each comment too), so where this
+    // stopped last is where the value read last began.
     void skip_spaces() {
         constexpr std::uint64_t spaces = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r';
         const char *at = at_;
         while (static_cast<unsigned char>(*at) <= ' ' && (spaces >> static_cast<unsigned char>(*at) & 1) != 0) ++at;
         at_ = at;
+        after_spaces_ = at;
     }
+    std::size_t after_spaces() const { return static_cast<std::size_t>(after_spaces_ - begin_); }
 
     std::size_t string_start() const { return string_start_; }  // of the string read last, from begin
     // Whether the string read last decoded to ASCII bytes only (the NUL the
@@ -153,16 +157,13 @@ private:
     const char *begin_;
     const char *at_;
     const char *end_;  // where the NUL stands
+    const char *after_spaces_ = nullptr;
     char *decoded_;
     char *decoded_end_;
     char *put_ = nullptr;
     unsigned char bytes_ored_ = 0;
     std::size_t string_start_ = 0;
 };
-
-inline bool is_number_char(char c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
 
 // The opening quote of the string whose closing quote stands at `closing`:
 // the nearest quote before it that is not escaped, that is, not preceded by
@@ -193,8 +194,8 @@ void prefer_earlier_encoding_fault(std::string_view text, json_outcome &outcome)
 std::size_t lone_surrogate_escape(std::string_view text, std::size_t opening, std::size_t closing);
 
 // The parser's events turned into the receiver's, each with its offset. The
-// parser has just read the token it reports (a number exactly to its last
-// digit), so its start is found from where the stream stands.
+// parser has just read the token it reports, so its start is found from
+// where the stream stands (a number's, where the spaces before it end).
 template <typename Receiver>
 class adapter {
 public:
@@ -278,11 +279,7 @@ private:
         return true;
     }
 
-    std::size_t number_start() const {
-        std::size_t at = end();
-        while (at > base_ && is_number_char(text_[at - 1])) --at;
-        return at;
-    }
+    std::size_t number_start() const { return base_ + stream_.after_spaces(); }
     std::size_t string_start() const { return base_ + stream_.string_start(); }
 
     // Every string is UTF-8: its bytes in the file (checked here, on the

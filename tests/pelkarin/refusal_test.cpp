@@ -128,6 +128,14 @@ TEST(FormRefusal, PositionsCountLinesCharactersCommentsAndEscapes) {
         {R"({"items": [], "record": "x\\", "mode2": null})", result::form_refused,
          R"(f.json:1:41: "mode2" must be true or false)"},
         {"\xEF\xBB\xBF{\"flag\": 0, \"items\": []}", result::form_refused, R"(f.json:1:10: "flag" must be true or false)"},
+        // A number stands where the spaces and comments before it end.
+        {"{\"items\": [], \"first_position\": /* 1 */ 300}", result::form_refused,
+         R"(f.json:1:41: "first_position" must be 0 to 255)"},
+        {"{\"items\": [], \"first_position\": // 1\n\t -2.5e1}", result::form_refused,
+         R"(f.json:2:3: "first_position" must be a whole number, 0 to 255)"},
+        {"{\"items\": [], \"first_position\":-0}", result::ok, ""},
+        {"{\"items\": [{\"level\":\r\n1e2, \"length\": 1}]}", result::form_refused,
+         R"(f.json:2:1: item 1: "level" must be a whole number, 1 to 255)"},
     };
     for (const refusal &r : rows) expect_refused(r);
 }
