@@ -748,6 +748,18 @@ private:
         single_byte_text_national_format,
         national_text_single_byte_format,
     };
+    static name_fault fault_of(const name_value &name, text_bytes bytes, std::uint8_t layout) {
+        if (name.text.empty()) return name_fault::none;  // an empty name is of any kind
+        if (bytes.space_or_control) return name_fault::space_or_control;
+        if (name.kind == name_kind::single_byte && bytes.non_ascii) return name_fault::national_text_single_byte_kind;
+        if (layout == layout_national && name.kind != name_kind::national) {
+            return name_fault::single_byte_text_national_format;
+        }
+        if (layout == layout_single_byte && name.kind != name_kind::single_byte) {
+            return name_fault::national_text_single_byte_format;
+        }
+        return name_fault::none;
+    }
     // Its message, built only once a name was refused.
     [[gnu::cold]] [[gnu::noinline]] static std::string name_refusal(name_fault fault, const char *key,
                                                                     const char *kind_key) {
@@ -775,21 +787,8 @@ private:
     bool deliver_name(name_value &name, const char *key, const char *kind_key, delivered_name &out,
                       std::uint8_t layout, Refuse refuse) {
         const text_bytes bytes = bytes_of(name.text);
-        const bool non_ascii = bytes.non_ascii;
-        if (!name.kind_given) name.kind = non_ascii ? name_kind::national : name_kind::single_byte;
-        name_fault fault = name_fault::none;  // an empty name is of any kind
-        if (name.text.empty()) {
-            fault = name_fault::none;
-        } else if (bytes.space_or_control) {
-            fault = name_fault::space_or_control;
-        } else if (name.kind == name_kind::single_byte && non_ascii) {
-            fault = name_fault::national_text_single_byte_kind;
-        } else if (layout == layout_national && name.kind != name_kind::national) {
-            fault = name_fault::single_byte_text_national_format;
-        } else if (layout == layout_single_byte && name.kind != name_kind::single_byte) {
-            fault = name_fault::national_text_single_byte_format;
-        }
-        if (fault != name_fault::none) {
+        if (!name.kind_given) name.kind = bytes.non_ascii ? name_kind::national : name_kind::single_byte;
+        if (const name_fault fault = fault_of(name, bytes, layout); fault != name_fault::none) {
             return refuse(result::form_refused, name.offset, name_refusal(fault, key, kind_key));
         }
         std::string encoding_fault = encode_name(name.text, name.kind, layout, code_set_, out);
