@@ -82,6 +82,26 @@ TEST(platform_conversion, utf16le_to_utf8_keeps_the_whole_characters_that_fit) {
         {"lone low surrogate", std::string("\x00\xDE\x41\x00", 4), 8, "\xEF\xBF\xBD" "A"},
         {"high surrogate at the end", std::string("\x41\x00\x3D\xD8", 4), 8, "A\xEF\xBF\xBD"},
         {"no room", std::string("A\0", 2), 0, ""},
+        // Rooms that hold every character, with each size of character
+        // last.
+        {"every size, the pair last", std::string("A\0\xE9\0\x42\x30\x3D\xD8\x00\xDE", 10), 15,
+         "A\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80"},
+        {"two-byte character last", std::string("\x42\x30\xE9\0", 4), 6, "\xE3\x81\x82\xC3\xA9"},
+        {"three-byte character last", std::string("A\0\x42\x30", 4), 6, "A\xE3\x81\x82"},
+        {"one-byte characters last", std::string("\xE9\0A\0B\0", 6), 9, "\xC3\xA9" "AB"},
+        {"ASCII only", std::string("A\0B\0C\0D\0", 8), 12, "ABCD"},
+        {"surrogate pair after a three-byte character", std::string("\x42\x30\x3D\xD8\x00\xDE", 6), 9,
+         "\xE3\x81\x82\xF0\x9F\x98\x80"},
+        // Rooms below three bytes a unit, the last character just fitting
+        // or just not.
+        {"room for exactly the last three-byte character", std::string("A\0A\0\x42\x30", 6), 5, "AA\xE3\x81\x82"},
+        {"one byte short of the last three-byte character", std::string("A\0A\0\x42\x30", 6), 4, "AA"},
+        {"room for exactly the last surrogate pair", std::string("A\0\x3D\xD8\x00\xDE", 6), 5,
+         "A\xF0\x9F\x98\x80"},
+        {"room for exactly the last two-byte character", std::string("\x42\x30\x42\x30\xE9\0", 6), 8,
+         "\xE3\x81\x82\xE3\x81\x82\xC3\xA9"},
+        {"one byte short of the last two-byte character", std::string("\x42\x30\x42\x30\xE9\0", 6), 7,
+         "\xE3\x81\x82\xE3\x81\x82"},
     };
     for (const case_ &c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,7 +109,8 @@ TEST(platform_conversion, utf16le_to_utf8_keeps_the_whole_characters_that_fit) {
         std::memset(out, '#', sizeof out);
         int n = platform::utf16le_to_utf8_whole(c.in.data(), static_cast<int>(c.in.size() / 2), out, c.room);
         EXPECT_EQ(hex(std::string(out, static_cast<size_t>(n))), hex(c.out));
-        EXPECT_EQ(out[n], '#') << "nothing written past the characters";
+        for (size_t k = static_cast<size_t>(n); k < sizeof out; ++k)
+            EXPECT_EQ(out[k], '#') << "nothing written past the characters, byte " << k;
     }
 }
 
