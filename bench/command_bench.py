@@ -2,7 +2,8 @@
 """The command on generated realistic forms of 1,000, 10,000 and 100,000
 items, beside a plain RapidJSON DOM parse of the same file and `cat`.
 
-For each size it runs, interleaved round by round, and prints medians:
+For each size it runs, interleaved round by round (each round in an order of
+its own), and prints medians:
   - cat FILE (the floor of reading it),
   - json_dom_parse FILE (the peer: the file parsed into a DOM, same preset),
   - travolen FILE with the check on, with --no-check, with --layout=json,
@@ -69,8 +70,16 @@ def main():
                 runs[name + " --layout=json"] = [command, "--layout=json", form]
             times = {name: [] for name in runs}
             peaks = {name: [] for name in runs}
+            # Each round runs them in an order of its own: a run can measure
+            # slower in one place of a round than in another (right after the
+            # peer, for one), and a fixed order would charge that to the same
+            # run every time.
+            order = random.Random(args.seed * 1000 + items)
             for _ in range(args.rounds):
-                for name, argv in runs.items():
+                names = list(runs)
+                order.shuffle(names)
+                for name in names:
+                    argv = runs[name]
                     elapsed, peak = run(launcher, argv)
                     times[name].append(elapsed)
                     peaks[name].append(peak)
