@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 
 #include "platform/packed_numbers.h"
 
@@ -21,7 +22,8 @@ constexpr std::array<pelkarin_place pelkarin_item_places::*, 12> packed_order = 
     &pelkarin_item_places::signed_key, &pelkarin_item_places::type,       &pelkarin_item_places::type_detail};
 constexpr unsigned all_places = (1u << packed_order.size()) - 1;
 
-bool given(pelkarin_place p) { return p.line != 0 || p.column != 0; }
+// A place is given when its eight bytes are not all zero: one test for both numbers.
+bool given(pelkarin_place p) { return std::bit_cast<std::uint64_t>(p) != 0; }
 
 }  // namespace
 
