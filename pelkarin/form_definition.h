@@ -24,10 +24,12 @@ namespace pelkarin {
 constexpr int name_store_capacity = NAME_STORE_SIZE;
 constexpr int name_buffer_capacity = NAME_BUFFER_SIZE;
 
-// A name in its layout, exactly the bytes written to the name destination.
+// A name in its layout, exactly the bytes written to the name destination:
+// the first `size` bytes, the only ones ever read (the rest are not cleared,
+// as a name is made for every item).
 struct delivered_name {
     std::uint8_t size = 0;
-    std::uint8_t bytes[name_store_capacity] = {};
+    std::uint8_t bytes[name_store_capacity];
 };
 
 // Elements in blocks of a fixed count: the list grows without moving what it
@@ -91,13 +93,14 @@ struct form_definition {
     block_list<std::uint8_t, 65536> names;  // the items' delivered names, one after another
     block_list<std::uint8_t, 65536> item_places;  // the items' places (pack_item_places), one after another
 
-    // Keeps an item read: its fields, its delivered name and its places.
+    // Keeps an item read: its fields, its delivered name and its places
+    // (those that places_given names, as pack_item_places takes them).
     // Items find their name and places by 32-bit offsets: a form whose
     // names or places pass 4 GiB is out of memory all the same.
     void add_item(const item_fields &fields, const delivered_name &name, std::uint8_t name_characters,
-                  const pelkarin_item_places &places) {
+                  const pelkarin_item_places &places, unsigned places_given) {
         std::uint8_t packed[packed_places_room];
-        const std::size_t packed_bytes = pack_item_places(places, packed);
+        const std::size_t packed_bytes = pack_item_places(places, places_given, packed);
         // Taken from where they ended: what a block has no room for begins the next one.
         std::memcpy(names.append(name.size), name.bytes, name.size);
         std::memcpy(item_places.append(packed_bytes), packed, packed_bytes);

@@ -1,6 +1,7 @@
 #include "form_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -223,6 +224,12 @@ constexpr item_rule item_keys[] = {
     {"type", {value_kind::number, 0, 255}, store_info<&item_fields::item_type>, &pelkarin_item_places::type},
     {"type_detail", {value_kind::number, 0, 255}, store_info<&item_fields::type_detail>, &pelkarin_item_places::type_detail},
 };
+// The bit of each item key's place among the places given (none: 0).
+constexpr auto item_place_bits = [] {
+    std::array<unsigned, std::size(item_keys)> bits{};
+    for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = given_bit(item_keys[i].place);
+    return bits;
+}();
 constexpr std::size_t item_key_index(std::string_view key) {
     for (std::size_t i = 0; i < std::size(item_keys); ++i) {
         if (item_keys[i].key == key) return i;
@@ -553,8 +560,9 @@ private:
         item_offset_ = v.offset;
         item_given_ = 0;
         item_failed_ = false;
-        places_ = pelkarin_item_places{};
+        // Only the places named in places_given_ are set, and read.
         places_.item = cursor_.place_of(v.offset);
+        places_given_ = given_bit(&pelkarin_item_places::item);
     }
 
     // A refused key marks its item, whose whole-item rules are then not
@@ -565,7 +573,10 @@ private:
         if (!rule || (item_given_ & (1u << *rule))) return refuse_key(item_keys, key, offset, rule.has_value(), true);
         item_given_ |= 1u << *rule;
         pending_ = *rule;
-        if (item_keys[*rule].place) places_.*(item_keys[*rule].place) = cursor_.place_of(offset);
+        if (item_keys[*rule].place) {
+            places_.*(item_keys[*rule].place) = cursor_.place_of(offset);
+            places_given_ |= item_place_bits[*rule];
+        }
     }
 
     void item_value(const json_value &v) {
@@ -596,7 +607,8 @@ private:
         if (!deliver_name(item_.name, "\"name\"", "\"name_kind\"", name, fields_.layout, refuse)) return;
         if (!check_length(info) || !check_mode2_decimals(info)) return;
 
-        form_->add_item(info, name, static_cast<std::uint8_t>(utf8_characters(item_.name.text)), places_);
+        form_->add_item(info, name, static_cast<std::uint8_t>(utf8_characters(item_.name.text)), places_,
+                       places_given_);
     }
 
     // An elementary item needs a length (in retrieval mode 2 its field_len):
@@ -817,6 +829,7 @@ private:
     int item_number_ = 0;  // number (from 1) of the item being read
     item_scratch item_;
     pelkarin_item_places places_{};  // where the item's object and keys stand (its places only)
+    unsigned places_given_ = 0;      // which of them this item sets (given_bit)
     std::size_t item_offset_ = 0;
     std::uint32_t item_given_ = 0;
     bool item_failed_ = false;  // a key of this item was refused: its whole-item rules are not applied

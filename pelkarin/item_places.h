@@ -5,12 +5,28 @@
 #ifndef PELKARIN_ITEM_PLACES_H
 #define PELKARIN_ITEM_PLACES_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "pelkarin.h"
 
 namespace pelkarin {
+
+// The places in the order they are packed.
+constexpr std::array<pelkarin_place pelkarin_item_places::*, 12> packed_order = {
+    &pelkarin_item_places::item,       &pelkarin_item_places::id_key,     &pelkarin_item_places::name,
+    &pelkarin_item_places::level,      &pelkarin_item_places::data_class, &pelkarin_item_places::length,
+    &pelkarin_item_places::field_len,  &pelkarin_item_places::decimals,   &pelkarin_item_places::occurs,
+    &pelkarin_item_places::signed_key, &pelkarin_item_places::type,       &pelkarin_item_places::type_detail};
+
+// The bit of a place in the mask of given places (none: 0).
+constexpr unsigned given_bit(pelkarin_place pelkarin_item_places::*place) {
+    for (std::size_t k = 0; k < packed_order.size(); ++k) {
+        if (place != nullptr && packed_order[k] == place) return 1u << k;
+    }
+    return 0;
+}
 
 // The places packed: which of them are given (a key not given has the
 // place {0, 0}), then each given one's line and column as its difference
@@ -22,10 +38,11 @@ namespace pelkarin {
 // The most bytes pack_item_places writes.
 constexpr std::size_t packed_places_room = (1 + 12 * 2) * 10;
 
-// Writes the places of an item's record (from "item" on; its other fields
-// are not read) packed to out (at least packed_places_room bytes) and
-// returns how many bytes they took.
-std::size_t pack_item_places(const pelkarin_item_places &places, std::uint8_t *out);
+// Writes the places of an item's record that `given` names (given_bit of
+// each; the others are not read, nor the fields before "item") packed to out
+// (at least packed_places_room bytes) and returns how many bytes they took.
+// Whoever sets the places knows which it set, so none is tested here.
+std::size_t pack_item_places(const pelkarin_item_places &places, unsigned given, std::uint8_t *out);
 
 // Sets the places given among those that pack_item_places wrote from `in`
 // on, straight in the record handed out; the others are left as they are

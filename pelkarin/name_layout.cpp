@@ -85,7 +85,7 @@ std::string too_long(std::size_t need, bool shift_jis) {
 
 std::string encode_name(std::string_view utf8, name_kind kind, std::uint8_t layout, std::uint8_t code_set,
                         delivered_name &out) {
-    out = delivered_name{};
+    out.size = 0;
     const bool national = kind == name_kind::national;
     const bool shift_jis = code_set == code_set_shift_jis;
     std::string_view text = utf8;  // single-byte text is delivered as it is
