@@ -64,58 +64,75 @@ public:
     void set_parent(std::size_t entry, std::size_t parent) { parent_[entry] = static_cast<std::uint32_t>(parent); }
 
     void check(findings &out) const {
-        // Entries of one data-name chained in the order of the record, found
-        // through a table keyed by the case-folded name: no sort of all names.
-        // Indices of 32 bits (no record has that many entries: each is tens of
-        // bytes in memory): the table is the largest work store of the check.
-        std::vector<std::uint32_t> next(entries_.size(), unset);
-        std::vector<std::uint32_t> heads;  // first entry of each name met twice or more
-        {
-            std::size_t named = 0;
-            for (const RecordEntry &e : entries_) named += e.is_filler() ? 0 : 1;
-            std::size_t slots = 16;
-            while (slots < 2 * named) slots *= 2;
-            // Each slot keeps its name's hash: a slot of another name is
-            // passed over without reading that entry (far away in a large
-            // record) unless the hashes agree.
-            struct slot {
-                std::uint32_t first = unset, last = unset;
-                std::uint32_t hash = 0;
-            };
-            std::vector<slot> table(slots);
-            for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-                if (entries_[i].is_filler()) continue;
-                const auto hash = static_cast<std::uint32_t>(folded_hash(entries_[i].name()));
-                std::size_t at = hash & (slots - 1);
-                while (table[at].first != unset &&
-                       (table[at].hash != hash || !same_name(entries_[table[at].first], entries_[i])))
-                    at = (at + 1) & (slots - 1);
-                slot &s = table[at];
-                if (s.first == unset) {
-                    s.first = s.last = i;
-                    s.hash = hash;
-                    continue;
+        // Entries of one data-name found by sorting the named entries by the
+        // hash of their case-folded name, the entry's index below it: a
+        // sort passes over a store a quarter the size of a hash table's in
+        // order, where a table would be read at a random place for every
+        // entry (a cache miss each, in a large record). The sort is stable
+        // (by the hash's bytes, lowest first), so entries of one hash stay
+        // in the order of the record. Indices of 32 bits: no record has
+        // that many entries (each is tens of bytes in memory).
+        std::vector<std::uint64_t> keys;
+        keys.reserve(entries_.size());
+        for (std::uint32_t i = 0; i < entries_.size(); ++i)
+            if (!entries_[i].is_filler())
+                keys.push_back(std::uint64_t{static_cast<std::uint32_t>(folded_hash(entries_[i].name()))} << 32 | i);
+        sort_by_hash(keys);
+        std::vector<std::uint32_t> same;  // the entries of one data-name, in the order of the record
+        for (std::size_t run = 0; run < keys.size();) {
+            std::size_t run_end = run + 1;
+            while (run_end < keys.size() && keys[run_end] >> 32 == keys[run] >> 32) ++run_end;
+            // Names of one hash are mostly one name; each taken is marked
+            // by setting its index to unset.
+            for (std::size_t first = run; run_end - run > 1 && first < run_end; ++first) {
+                const auto head = static_cast<std::uint32_t>(keys[first]);
+                if (head == unset) continue;
+                same.assign(1, head);
+                for (std::size_t k = first + 1; k < run_end; ++k) {
+                    const auto other = static_cast<std::uint32_t>(keys[k]);
+                    if (other == unset || !same_name(entries_[head], entries_[other])) continue;
+                    same.push_back(other);
+                    keys[k] |= unset;
                 }
-                if (s.first == s.last) heads.push_back(s.first);
-                next[s.last] = i;
-                s.last = i;
+                if (same.size() > 1) report_ambiguous(same, out);
             }
-        }
-        for (std::uint32_t head : heads) {
-            for (std::uint32_t e = head; e != unset; e = next[e]) {
-                for (std::uint32_t other = head; other != unset; other = next[other]) {
-                    if (e == other || !reaches(e, other)) continue;
-                    if (reaches(other, e) && other > e) continue;
-                    out.push_back(ambiguous(e, other));
-                    break;
-                }
-            }
+            run = run_end;
         }
     }
 
 private:
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
     static constexpr std::uint32_t unset = static_cast<std::uint32_t>(-1);
+
+    // Sorts keys by their upper 32 bits (the hash), keeping the order of
+    // keys of one hash: one counting pass per byte of the hash, the counts
+    // of all four bytes taken in one read of the keys.
+    static void sort_by_hash(std::vector<std::uint64_t> &keys) {
+        std::size_t count[4][257] = {};
+        for (std::uint64_t k : keys)
+            for (unsigned b = 0; b < 4; ++b) ++count[b][((k >> (32 + 8 * b)) & 0xFF) + 1];
+        std::vector<std::uint64_t> sorted(keys.size());
+        for (unsigned b = 0; b < 4; ++b) {
+            std::size_t *at = count[b];
+            for (std::size_t v = 1; v < 257; ++v) at[v] += at[v - 1];
+            const unsigned shift = 32 + 8 * b;
+            for (std::uint64_t k : keys) sorted[at[(k >> shift) & 0xFF]++] = k;
+            keys.swap(sorted);
+        }
+    }
+
+    // Of the entries of one data-name, each that no qualification tells
+    // apart from another; of two that name each other the later one.
+    void report_ambiguous(std::span<const std::uint32_t> same, findings &out) const {
+        for (std::uint32_t e : same) {
+            for (std::uint32_t other : same) {
+                if (e == other || !reaches(e, other)) continue;
+                if (reaches(other, e) && other > e) continue;
+                out.push_back(ambiguous(e, other));
+                break;
+            }
+        }
+    }
 
     // The entry `entry` is written under; none for the record.
     std::size_t parent_of(std::size_t entry) const { return parent_[entry] == unset ? none : parent_[entry]; }

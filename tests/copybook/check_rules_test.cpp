@@ -173,6 +173,12 @@ TEST(RecordCheck, EachRuleFindsItsFault) {
         {"two names met twice, interleaved and in either case", "default",
          record({entry(2, "A"), entry(2, "b"), entry(2, "B"), entry(2, "a")}),
          {{3, K::name, "on line 3 of"}, {4, K::name, "on line 2 of"}}},
+        // ARPR and ABGEQ (in either case) hash alike where the check looks
+        // for names met twice: the names themselves still tell them apart.
+        {"two names of one hash", "default", record({entry(2, "ARPR"), entry(2, "abgeq")}), {}},
+        {"two names of one hash, each met twice", "default",
+         record({entry(2, "ARPR"), entry(2, "ABGEQ"), entry(2, "abgeq"), entry(2, "arpr")}),
+         {{3, K::name, "on line 3 of"}, {4, K::name, "on line 2 of"}}},
     };
     for (const rule_case &c : cases) {
         const check::dialect *d = check::find_dialect(c.dialect);
