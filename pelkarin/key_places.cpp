@@ -25,8 +25,9 @@ constexpr std::size_t after_byte_order_mark(std::string_view text) {
 }
 
 // The characters in [at, end), which lie in text. Eight bytes at a time; the
-// last few in one word as well when text holds eight bytes from there, the
-// bytes past end left out (zero bytes are no continuation bytes).
+// last few in one word as well: the eight from there when text holds them,
+// else the eight that end at end (when there are eight), the bytes counted
+// already or past end left out (zero bytes are no continuation bytes).
 std::size_t characters_in(std::string_view text, const char *at, const char *end) {
     const std::size_t count = static_cast<std::size_t>(end - at);
     std::size_t continuations = 0;
@@ -35,6 +36,8 @@ std::size_t characters_in(std::string_view text, const char *at, const char *end
     const auto rest = static_cast<unsigned>(end - at);
     if (text.data() + text.size() - at >= 8) {
         continuations += continuation_bytes(first_bytes(word_at(at), rest));
+    } else if (count >= 8) {
+        continuations += continuation_bytes(last_bytes(word_at(end - 8), rest));
     } else {
         for (; at < end; ++at) continuations += (static_cast<unsigned char>(*at) & 0xC0) == 0x80;
     }

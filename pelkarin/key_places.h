@@ -55,6 +55,13 @@ inline std::uint64_t first_bytes(std::uint64_t word, std::size_t count) {
     return word & kept;
 }
 
+// The last count (1 to 7) bytes of a word as they lie in memory, the others
+// zero: the high bytes of a little-endian word, the low ones of a big-endian one.
+inline std::uint64_t last_bytes(std::uint64_t word, std::size_t count) {
+    return std::endian::native == std::endian::little ? word >> (8 * (8 - count))
+                                                      : word & ((std::uint64_t{1} << (8 * count)) - 1);
+}
+
 }  // namespace place_detail
 
 // Line and column (both from 1) of a byte offset; columns count characters

@@ -2,6 +2,8 @@
 // as pelkarin_last_form and pelkarin_last_item tell them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -209,6 +211,31 @@ TEST(KeyPlaces, LineAndColumnOfOffsets) {
         EXPECT_EQ(cursor_to.place_of(to).column, static_cast<int>(to) - 8 + 1) << "from 9 to " << to;
     }
     EXPECT_EQ(pelkarin::utf8_characters("\xE9\xA1\xA7\xE5\xAE\xA2" "abcdefgh" "\xE9\xA1\xA7"), 11u);
+}
+
+// A name's characters, its last bytes counted in a word that ends where it
+// does: a continuation byte just before them or as the first of them, and
+// bytes of the name counted already, each counted once.
+TEST(KeyPlaces, CharactersOfANameToItsLastByte) {
+    struct Case {
+        std::string_view text;
+        std::size_t characters;
+    };
+    constexpr Case cases[] = {
+        {"abcdef" "\xC3\xA9" "\xC3\xA9", 8},                   // 10 bytes: "é" ends the first word
+        {"abcdefg" "\xC3" "\xA9" "x", 9},                        // 10 bytes: the tail begins with a continuation
+        {"\xE9\xA1\xA7\xE5\xAE\xA2" "ab" "\xE9\xA1\xA7", 5},  // 11 bytes, four continuations before the tail
+        {"abcdefgh" "\xE9\xA1\xA7\xE5\xAE\xA2" "x", 11},         // 15 bytes, a tail of seven
+        {"abcde" "\xE9\xA1\xA7", 6},                            // 8 bytes, no tail
+        {"\xC3\xA9" "\xC3\xA9" "x", 3},                          // 5 bytes
+    };
+    for (const Case &c : cases) {
+        // Copied to a block of its own size, so that a byte read past it is seen by the sanitizers.
+        std::unique_ptr<char[]> own = std::make_unique<char[]>(c.text.size());
+        std::memcpy(own.get(), c.text.data(), c.text.size());
+        EXPECT_EQ(pelkarin::utf8_characters(std::string_view(own.get(), c.text.size())), c.characters)
+            << c.text.size() << " bytes";
+    }
 }
 
 }  // namespace
