@@ -5,6 +5,9 @@
 
 #include "copybook/written_text.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace travolen::cli::check {
 
 namespace {
@@ -177,12 +180,17 @@ std::vector<std::string> unused_key_lines(const report_context &context, std::st
     std::vector<std::string> lines;
     // The last entry of each item is its own (attribute entries and
     // wrappers come before it; a split national item ends with its FILLER).
-    std::vector<std::size_t> own;
+    // Items are numbered in the order of their lines: the last entry's item
+    // is the highest, so the table is sized once. Entry indices fit in 32
+    // bits (a record has fewer entries than lines, which are counted so).
+    std::vector<std::uint32_t> own;
+    if (!context.entries.empty())
+        own.resize(static_cast<std::size_t>(std::max(0, context.sources->item_of_line(context.entries.back().first_line))) + 1, 0);
     for (std::size_t i = 1; i < context.entries.size(); ++i) {
         std::int32_t number = context.sources->item_of_line(context.entries[i].first_line);
         if (number <= 0) continue;
         if (own.size() <= static_cast<std::size_t>(number)) own.resize(static_cast<std::size_t>(number) + 1, 0);
-        own[static_cast<std::size_t>(number)] = i;
+        own[static_cast<std::size_t>(number)] = static_cast<std::uint32_t>(i);
     }
     // With --type8-alphanumeric a numeric item may be written PIC X: the
     // option, not the key, leaves its decimals unused.
