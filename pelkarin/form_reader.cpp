@@ -1,7 +1,6 @@
 #include "form_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -186,6 +185,9 @@ void store_info(item_scratch &item, const json_value &, std::int64_t number) {
     item.info.*field = static_cast<std::remove_reference_t<decltype(item.info.*field)>>(number);
 }
 
+// The keys with a place come first, in the order their places are packed
+// (after the item's own), so that the bits of the keys given are the bits of
+// the places given, one place on.
 using item_rule = key_rule<item_scratch, pelkarin_item_places>;
 constexpr item_rule item_keys[] = {
     {"id", {value_kind::short_text, 0, sizeof(item_fields::item_name)},
@@ -194,7 +196,6 @@ constexpr item_rule item_keys[] = {
      },
      &pelkarin_item_places::id_key},
     {"name", {value_kind::text}, store_name<item_scratch>, &pelkarin_item_places::name},
-    {"name_kind", {value_kind::word, 0, 0, name_kind_words}, store_name_kind<item_scratch>},
     {"level", {value_kind::number, 1, 255}, store_info<&item_fields::raw_level>, &pelkarin_item_places::level},
     {"class", {value_kind::word, 0, 0, class_words},
      [](item_scratch &f, const json_value &, std::int64_t index) { f.cls = &classes[index]; },
@@ -217,19 +218,27 @@ constexpr item_rule item_keys[] = {
          f.decimals_at = value.offset;
      },
      &pelkarin_item_places::decimals},
+    {"occurs", {value_kind::number, 0, 65535}, store_info<&item_fields::occurs_count>, &pelkarin_item_places::occurs},
     {"signed", {value_kind::flag}, [](item_scratch &f, const json_value &, std::int64_t on) { f.info.is_signed = on != 0; },
      &pelkarin_item_places::signed_key},
-    {"occurs", {value_kind::number, 0, 65535}, store_info<&item_fields::occurs_count>, &pelkarin_item_places::occurs},
-    {"position", {value_kind::number, 0, 65535}, store_info<&item_fields::position>},
     {"type", {value_kind::number, 0, 255}, store_info<&item_fields::item_type>, &pelkarin_item_places::type},
     {"type_detail", {value_kind::number, 0, 255}, store_info<&item_fields::type_detail>, &pelkarin_item_places::type_detail},
+    {"name_kind", {value_kind::word, 0, 0, name_kind_words}, store_name_kind<item_scratch>},
+    {"position", {value_kind::number, 0, 65535}, store_info<&item_fields::position>},
 };
-// The bit of each item key's place among the places given (none: 0).
-constexpr auto item_place_bits = [] {
-    std::array<unsigned, std::size(item_keys)> bits{};
-    for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = given_bit(item_keys[i].place);
-    return bits;
-}();
+constexpr std::size_t keys_with_places = packed_order.size() - 1;  // all but the item's own
+constexpr bool places_follow_keys() {
+    for (std::size_t i = 0; i < std::size(item_keys); ++i) {
+        if (given_bit(item_keys[i].place) != (i < keys_with_places ? 2u << i : 0u)) return false;
+    }
+    return true;
+}
+static_assert(places_follow_keys(), "each key with a place at the bit of its place, one on");
+
+// The places given by the keys given, and the item's own.
+constexpr unsigned places_of_keys(std::uint32_t keys_given) {
+    return (keys_given & ((1u << keys_with_places) - 1)) << 1 | given_bit(&pelkarin_item_places::item);
+}
 constexpr std::size_t item_key_index(std::string_view key) {
     for (std::size_t i = 0; i < std::size(item_keys); ++i) {
         if (item_keys[i].key == key) return i;
@@ -560,9 +569,8 @@ private:
         item_offset_ = v.offset;
         item_given_ = 0;
         item_failed_ = false;
-        // Only the places named in places_given_ are set, and read.
+        // Only the places of the keys given are set, and read.
         places_.item = cursor_.place_of(v.offset);
-        places_given_ = given_bit(&pelkarin_item_places::item);
     }
 
     // A refused key marks its item, whose whole-item rules are then not
@@ -573,10 +581,7 @@ private:
         if (!rule || (item_given_ & (1u << *rule))) return refuse_key(item_keys, key, offset, rule.has_value(), true);
         item_given_ |= 1u << *rule;
         pending_ = *rule;
-        if (item_keys[*rule].place) {
-            places_.*(item_keys[*rule].place) = cursor_.place_of(offset);
-            places_given_ |= item_place_bits[*rule];
-        }
+        if (item_keys[*rule].place) places_.*(item_keys[*rule].place) = cursor_.place_of(offset);
     }
 
     void item_value(const json_value &v) {
@@ -608,7 +613,7 @@ private:
         if (!check_length(info) || !check_mode2_decimals(info)) return;
 
         form_->add_item(info, name, static_cast<std::uint8_t>(utf8_characters(item_.name.text)), places_,
-                       places_given_);
+                       places_of_keys(item_given_));
     }
 
     // An elementary item needs a length (in retrieval mode 2 its field_len):
@@ -829,7 +834,6 @@ private:
     int item_number_ = 0;  // number (from 1) of the item being read
     item_scratch item_;
     pelkarin_item_places places_{};  // where the item's object and keys stand (its places only)
-    unsigned places_given_ = 0;      // which of them this item sets (given_bit)
     std::size_t item_offset_ = 0;
     std::uint32_t item_given_ = 0;
     bool item_failed_ = false;  // a key of this item was refused: its whole-item rules are not applied
