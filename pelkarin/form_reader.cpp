@@ -177,6 +177,18 @@ struct item_scratch {
     name_value name;  // "name"
     const class_code *cls = &classes[0];
     std::size_t length_at = 0, field_len_at = 0, decimals_at = 0;
+
+    // Ready for the next item, as a new one: every field as above, but no
+    // string made, moved and freed for each item (the name's text keeps its room).
+    void clear() {
+        info = item_fields{};
+        name.text.clear();
+        name.offset = 0;
+        name.kind_given = false;
+        name.kind = name_kind::single_byte;
+        cls = &classes[0];
+        length_at = field_len_at = decimals_at = 0;
+    }
 };
 
 // Stores a checked number in a field of the item's record.
@@ -562,10 +574,7 @@ private:
             return skip(v);
         }
         at_ = where::item;
-        std::string name_room = std::move(item_.name.text);  // keeps its capacity from item to item
-        item_ = item_scratch{};
-        item_.name.text = std::move(name_room);
-        item_.name.text.clear();
+        item_.clear();
         item_offset_ = v.offset;
         item_given_ = 0;
         item_failed_ = false;
