@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -59,14 +58,9 @@ void unpack_rest(const std::uint8_t *in, unsigned mask, pelkarin_item_places &pl
     in += id_bytes;
     places.name_characters = static_cast<std::int32_t>(take_number(in));
     place_array all{};
-    pelkarin_place before{0, 0};
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        if ((mask & (1u << k)) == 0) continue;
-        const std::int64_t line = before.line + take_number(in);
-        const std::int64_t column = before.column + take_number(in);
-        before = {static_cast<std::int32_t>(line), static_cast<std::int32_t>(column)};
-        all[k] = before;
-    }
+    platform::take_packed_places(in, mask, [&](std::size_t k, std::int64_t line, std::int64_t column) {
+        all[k] = {static_cast<std::int32_t>(line), static_cast<std::int32_t>(column)};
+    });
     std::memcpy(reinterpret_cast<unsigned char *>(&places) + places_offset, all.data(), sizeof all);
 }
 
@@ -103,14 +97,7 @@ void entry_sources::line_delivered(const pelkarin_item_places &item) {
     std::memcpy(out, item.id, sizeof item.id);  // the bytes past the id are written over next
     out += id_bytes;
     put_number(out, item.name_characters);
-    // Each given place from the one before it; the first as it is.
-    pelkarin_place before{0, 0};
-    for (unsigned left = mask; left != 0; left &= left - 1) {
-        const pelkarin_place p = all[static_cast<std::size_t>(std::countr_zero(left))];
-        put_number(out, static_cast<std::int64_t>(p.line) - before.line);
-        put_number(out, static_cast<std::int64_t>(p.column) - before.column);
-        before = p;
-    }
+    out += platform::put_packed_places(mask, [&](std::size_t k) { return all[k]; }, out);
     *count = static_cast<std::uint8_t>(out - (count + 1));
     packed_.insert(packed_.end(), packed, out);
 }

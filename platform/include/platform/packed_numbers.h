@@ -7,6 +7,7 @@
 #ifndef TRAVOLEN_PLATFORM_PACKED_NUMBERS_H
 #define TRAVOLEN_PLATFORM_PACKED_NUMBERS_H
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,6 +43,35 @@ inline std::uint64_t take_packed(const std::uint8_t *&in) {
 inline std::int64_t take_packed_signed(const std::uint8_t *&in) {
     const std::uint64_t v = take_packed(in);
     return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
+}
+
+// The places (each a line and a column) that `given` names, bit k for the
+// place place_at(k), in that order: each as its difference from the one
+// before it (the first from 0 0). Returns the bytes written at out.
+template <typename PlaceAt>
+std::size_t put_packed_places(unsigned given, PlaceAt &&place_at, std::uint8_t *out) {
+    std::size_t n = 0;
+    std::int64_t line = 0, column = 0;
+    for (unsigned left = given; left != 0; left &= left - 1) {
+        const auto p = place_at(static_cast<std::size_t>(std::countr_zero(left)));
+        n += put_packed_signed(std::int64_t{p.line} - line, out + n);
+        n += put_packed_signed(std::int64_t{p.column} - column, out + n);
+        line = p.line;
+        column = p.column;
+    }
+    return n;
+}
+
+// Reads back the places put_packed_places wrote for `given` and hands each
+// to set(k, line, column); moves in past them.
+template <typename SetPlace>
+void take_packed_places(const std::uint8_t *&in, unsigned given, SetPlace &&set) {
+    std::int64_t line = 0, column = 0;
+    for (unsigned left = given; left != 0; left &= left - 1) {
+        line += take_packed_signed(in);
+        column += take_packed_signed(in);
+        set(static_cast<std::size_t>(std::countr_zero(left)), line, column);
+    }
 }
 
 }  // namespace travolen::platform
