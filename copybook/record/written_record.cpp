@@ -46,7 +46,19 @@ bool is_usage_word(std::string_view w) {
     return false;
 }
 
+// The word is `word` (compared inline: the length first, then a copy of known size).
+template <std::size_t N>
+bool is_word(std::string_view w, const char (&word)[N]) {
+    return w.size() == N - 1 && std::memcmp(w.data(), word, N - 1) == 0;
+}
+
 bool is_clause_word(std::string_view w) {
+    // A picture string begins with a letter no clause word begins with, mostly.
+    if (w.empty()) return false;
+    switch (w[0]) {
+    case 'B': case 'C': case 'D': case 'I': case 'N': case 'O': case 'P': case 'U': break;
+    default: return false;
+    }
     return w == "PIC" || w == "PICTURE" || w == "OCCURS" || w == "USAGE" || is_usage_word(w);
 }
 
@@ -141,14 +153,14 @@ bool read_clauses(const EntryWords &words, std::size_t first, RecordEntry &entry
 // Fills `entry` and its `texts`, which view `text`, from the words of one
 // entry (level line first); false with what is wrong in `problem` and its
 // line in `where`.
-bool read_entry(std::string_view text, std::vector<Word> &words, RecordEntry &entry, EntryTexts &texts,
+bool read_entry(std::string_view text, std::span<Word> words, RecordEntry &entry, EntryTexts &texts,
                 std::size_t &where, std::string &problem) {
     Word &last = words.back();
     where = last.line;
     if (last.bytes == 0 || text[last.at + last.bytes - 1] != '.')
         return fault(problem, "the entry does not end with a period");
     --last.bytes;
-    if (last.bytes == 0) words.pop_back();
+    if (last.bytes == 0) words = words.first(words.size() - 1);
 
     const EntryWords w(text, words);
     const std::string_view level = w[0];
@@ -187,37 +199,49 @@ bool read_entry(std::string_view text, std::vector<Word> &words, RecordEntry &en
 
 void cut_line_words(std::string_view line, std::vector<LineWord> &words) { platform::cut_words(line, words); }
 
+void EntryText::add_block(std::size_t bytes) {
+    // Texts longer than a block (a data-name continued over many lines)
+    // get a block of their own size.
+    const std::size_t room = std::max(block_bytes, bytes);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(room));
+    block_ = blocks_.back().get();
+    room_ = room;
+    used_ = 0;
+}
+
 const char *EntryText::keep(std::initializer_list<std::string_view> texts) {
     std::size_t bytes = 0;
     for (std::string_view t : texts) bytes += t.size();
     if (bytes == 0) return nullptr;
-    if (room_ - used_ < bytes) {
-        // Texts longer than a block (a data-name continued over many
-        // lines) get a block of their own size.
-        room_ = std::max(block_bytes, bytes);
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(room_));
-        used_ = 0;
-    }
-    char *const kept = blocks_.back().get() + used_;
+    char *const kept = take(bytes);
     char *at = kept;
     for (std::string_view t : texts) {
         if (t.empty()) continue;  // an empty view may have no data
         std::memcpy(at, t.data(), t.size());
         at += t.size();
     }
-    used_ += bytes;
     return kept;
 }
 
 WrittenRecordReader::WrittenRecordReader(LineMode mode) : mode_(mode) {}
 
 bool WrittenRecordReader::fail(std::size_t line, std::string message) {
+    // An entry read from its line alone is not whole until a later level
+    // line or the end: on a fault before then, it is no entry read before.
+    if (line_entry_) {
+        record_.entries.pop_back();
+        line_entry_ = false;
+    }
     record_.error_line = line;
     record_.error = std::move(message);
     return false;
 }
 
 bool WrittenRecordReader::finish_entry() {
+    if (line_entry_) {
+        line_entry_ = false;  // kept already, and now whole
+        return true;
+    }
     if (entry_words_.empty()) return true;
     RecordEntry entry;
     entry.first_line = static_cast<std::uint32_t>(entry_first_line_);
@@ -237,6 +261,76 @@ bool WrittenRecordReader::finish_entry() {
     return true;
 }
 
+bool WrittenRecordReader::read_line_entry(std::string_view line, std::span<const LineWord> words, LineWord first,
+                                          std::size_t next, std::size_t line_no) {
+    // The shapes the generator writes: a level number of one or two digits,
+    // a data-name, then PIC and its picture and OCCURS and its count, the
+    // last word ending in the period. Any other entry (no data-name, usage
+    // words, a clause twice, a fault) is read by read_entry once it ends.
+    const std::size_t last_end = next < words.size() ? words.back().end : first.end;
+    if (next >= words.size() || last_end - first.at > sizeof line_entry_text_) return false;
+    const char *const text = line.data();
+    if (text[last_end - 1] != '.' || first.end - first.at > 2) return false;
+    RecordEntry entry;
+    // A level word is digits, perhaps followed by a period ("2."), which ends it.
+    unsigned number = static_cast<unsigned>(text[first.at] - '0');
+    if (first.end - first.at == 2 && text[first.at + 1] != '.')
+        number = number * 10 + static_cast<unsigned>(text[first.at + 1] - '0');
+    entry.level = static_cast<std::uint8_t>(number);
+    const LineWord name = words[next];
+    // A period alone: the entry has no data-name.
+    auto bytes_of = [&](LineWord w) { return std::size_t{w.end - w.at} - (w.end == last_end ? 1 : 0); };
+    const std::size_t name_bytes = bytes_of(name);
+    if (name_bytes == 0) return false;
+    std::string_view picture;
+    for (std::size_t k = next + 1; k < words.size(); k += 2) {
+        const std::string_view clause(text + words[k].at, words[k].end - words[k].at);
+        if (k + 1 == words.size()) return false;  // a clause word last, or ending in the period
+        const std::string_view value(text + words[k + 1].at, bytes_of(words[k + 1]));
+        if (is_word(clause, "PIC")) {
+            if (entry.has_picture || value.empty() || value.size() > RecordEntry::max_word_bytes ||
+                is_clause_word(value))
+                return false;
+            entry.has_picture = true;
+            picture = value;
+        } else if (is_word(clause, "OCCURS")) {
+            std::uint32_t n = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (entry.occurs != 0 || ec != std::errc{} || end != value.data() + value.size() || n == 0) return false;
+            entry.occurs = n;
+        } else {
+            return false;
+        }
+    }
+    entry.first_line = static_cast<std::uint32_t>(line_no);
+    entry.last_line = static_cast<std::uint32_t>(line_no);
+    entry.name_column = static_cast<std::uint16_t>(name.at + 1u);
+    entry.line_mode = mode_;
+    // The data-name and the picture, one after the other.
+    char *const kept = record_.text.take(name_bytes + picture.size());
+    std::memcpy(kept, text + name.at, name_bytes);
+    if (!picture.empty()) std::memcpy(kept + name_bytes, picture.data(), picture.size());
+    entry.set_texts(kept, name_bytes, picture.size(), 0);
+    record_.entries.push_back(entry);
+    line_entry_bytes_ = static_cast<std::uint16_t>(last_end - first.at);
+    std::memcpy(line_entry_text_, text + first.at, line_entry_bytes_);
+    line_entry_column_ = first.at + 1u;
+    line_entry_ = true;
+    return true;
+}
+
+void WrittenRecordReader::reopen_line_entry() {
+    line_entry_ = false;
+    const RecordEntry &entry = record_.entries.back();
+    record_.text.give_back(entry.name().size() + entry.picture().size() + entry.usage().size());
+    record_.entries.pop_back();
+    // Its line's words as add_line would have kept them.
+    entry_text_.assign(line_entry_text_, line_entry_bytes_);
+    cut_line_words(entry_text_, reopened_words_);
+    for (const LineWord w : reopened_words_)
+        entry_words_.push_back({w.at, std::size_t{w.end - w.at}, entry_first_line_, line_entry_column_ + w.at, false});
+}
+
 bool WrittenRecordReader::add_line(std::string_view line) {
     cut_line_words(line, line_words_);
     return add_line(line, line_words_);
@@ -249,7 +343,8 @@ bool WrittenRecordReader::add_line(std::string_view line, std::span<const LineWo
         return fail(line_no, "the line is " + std::to_string(line.size()) + " bytes long; a fixed line has 80");
     // Lines and columns are kept in 32 and 16 bits, and a data-name in
     // fewer bytes than 4 GiB.
-    if (line_no > UINT32_MAX || entry_text_.size() > UINT32_MAX - line.size())
+    const std::size_t entry_bytes = entry_text_.size() + (line_entry_ ? line_entry_bytes_ : 0);
+    if (line_no > UINT32_MAX || entry_bytes > UINT32_MAX - line.size())
         return fail(line_no, "the record has more lines than can be counted");
     if (line.size() > UINT16_MAX)
         return fail(line_no, "the line is " + std::to_string(line.size()) + " bytes long; a long line has at most " +
@@ -277,6 +372,7 @@ bool WrittenRecordReader::add_line(std::string_view line, std::span<const LineWo
         // last word so far of the entry being read, so its bytes end the
         // entry's text: the line's text, kept below, joins them.
         if (!has_text) return fail(line_no, "a continuation line without text");
+        if (line_entry_) reopen_line_entry();
         if (entry_words_.size() != 2) return fail(line_no, "a continuation line where no data-name goes on");
         Word &name = entry_words_[1];
         name.bytes += first_word.size();
@@ -285,8 +381,17 @@ bool WrittenRecordReader::add_line(std::string_view line, std::span<const LineWo
     } else {
         if (!has_text) return true;  // a blank line carries nothing
         if (is_level_word(first_word)) {
-            if (!finish_entry()) return false;
+            if (line_entry_) {
+                line_entry_ = false;  // kept already, and now whole
+            } else if (!finish_entry()) {
+                return false;
+            }
             entry_first_line_ = line_no;
+            // Most entries stand on their level line alone: read from the
+            // line's words, with no copy of its text and words kept.
+            if (read_line_entry(line, words, first, next, line_no)) return true;
+        } else if (line_entry_) {
+            reopen_line_entry();  // the line goes on with the entry of the level line before
         } else if (entry_words_.empty()) {
             return fail(line_no, "text before the first level number");
         }

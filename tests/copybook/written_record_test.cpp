@@ -205,6 +205,45 @@ TEST(WrittenRecord, NameEndingInAPeriodBeforeAPeriodOnTheNextLine) {
     expect_entries(parse(lines, LineMode::fixed), {{2, name, nullptr, 0, 1, 2}}, "period");
 }
 
+TEST(WrittenRecord, AnEntryWholeOnItsLevelLineGoesOnWithTheLinesAfterIt) {
+    // An entry that reads whole on its level line still takes the lines
+    // that go on with it, and is no entry read before a fault on a later line.
+    const std::vector<Line> head = {Line().at(8, "01").at(12, "R."), Line().at(12, "02").at(16, "A").at(32, "PIC X(3).")};
+    struct Case {
+        const char *what;
+        Line next;
+        std::vector<Expected> entries;
+    };
+    const std::vector<Case> cases = {
+        // The picture keeps the first period: the entry's period is its last.
+        {"a clause line", Line().at(60, "OCCURS 2."),
+         {{1, "R", nullptr, 0, 1, 1}, {2, "A", "X(3).", 2, 2, 3}}},
+        {"a blank line, then the next entry", Line(), {{1, "R", nullptr, 0, 1, 1}, {2, "A", "X(3)", 0, 2, 2}}},
+        {"the next entry", Line().at(12, "02").at(16, "B").at(60, "OCCURS 12."),
+         {{1, "R", nullptr, 0, 1, 1}, {2, "A", "X(3)", 0, 2, 2}, {2, "B", nullptr, 12, 3, 3}}},
+    };
+    for (const Case &c : cases) {
+        std::vector<Line> lines = head;
+        lines.push_back(c.next);
+        expect_entries(parse(lines, LineMode::fixed), c.entries, c.what);
+    }
+    // A name ending in a period, continued on the next line.
+    const std::vector<Line> continued = {Line().at(12, "02").at(16, "AB."), Line().at(7, "-").at(16, "C").at(32, "PIC X.")};
+    const WrittenRecord r = parse(continued, LineMode::fixed);
+    expect_entries(r, {{2, "AB.C", "X", 0, 1, 2}}, "continued");
+    if (r.entries.size() == 1) {
+        EXPECT_TRUE(r.entries[0].name_continued);
+    }
+    // A fault on the line after it: only the entries before it were read.
+    std::vector<Line> faulty = head;
+    faulty.push_back(Line().at(12, "02").at(73, "X"));
+    const WrittenRecord f = parse(faulty, LineMode::fixed);
+    EXPECT_FALSE(f.ok());
+    EXPECT_EQ(f.error_line, 3u);
+    ASSERT_EQ(f.entries.size(), 1u);
+    EXPECT_EQ(f.entries[0].name(), "R");
+}
+
 TEST(WrittenRecord, LongLinesRunPastColumn72AndContinueTheSameWay) {
     const std::string kanji = "\xE9\xA1\xA7";
     const std::string long_name = std::string(100, 'N');

@@ -71,10 +71,23 @@ public:
     // A copy of the texts held here one after another, as long as this
     // store; nullptr when they are all empty.
     const char *keep(std::initializer_list<std::string_view> texts);
+    // Room for `bytes` (at least one) more bytes of text, to be written by
+    // the caller, as long as this store.
+    char *take(std::size_t bytes) {
+        if (room_ - used_ < bytes) add_block(bytes);
+        char *const at = block_ + used_;
+        used_ += bytes;
+        return at;
+    }
+    // Gives back the bytes of the last keep or take, `bytes` in all, to be kept again.
+    void give_back(std::size_t bytes) { used_ -= bytes; }
 
 private:
+    void add_block(std::size_t bytes);
+
     static constexpr std::size_t block_bytes = 64 * 1024;
     std::vector<std::unique_ptr<char[]>> blocks_;
+    char *block_ = nullptr;  // the last block
     std::size_t used_ = 0;  // bytes taken of the last block
     std::size_t room_ = 0;  // bytes of the last block
 };
@@ -180,6 +193,12 @@ public:
 private:
     bool fail(std::size_t line, std::string message);
     bool finish_entry();
+    // The entry of a level line read from that line alone and kept; false,
+    // with nothing kept, when it reads no whole entry that way.
+    bool read_line_entry(std::string_view line, std::span<const LineWord> words, LineWord first, std::size_t next,
+                         std::size_t line_no);
+    // Takes back the entry read_line_entry kept, to be read with the lines that go on with it.
+    void reopen_line_entry();
 
     LineMode mode_;
     WrittenRecord record_;  // the entries as they are read, their text, and the fault
@@ -190,6 +209,15 @@ private:
     std::vector<Word> entry_words_;
     std::vector<LineWord> line_words_;  // of the line add_line(line) cuts
     std::size_t entry_first_line_ = 0;
+    // The entry of the last level line, read from it alone, is kept at
+    // once; it stands unless a later line goes on with it (a continuation,
+    // or clauses on a line of their own), which takes it back to be read
+    // with those lines from the copy of its line's text kept here.
+    bool line_entry_ = false;
+    std::uint16_t line_entry_bytes_ = 0;  // of its text, from its level number to its last word
+    unsigned line_entry_column_ = 0;      // 1-based, of its level number
+    std::vector<LineWord> reopened_words_;  // of that text, when it is taken back
+    char line_entry_text_[256];
     std::size_t lines_read_ = 0;
     bool finished_ = false;
 };
