@@ -7,8 +7,9 @@ its own), and prints medians:
   - cat FILE (the floor of reading it),
   - json_dom_parse FILE (the peer: the file parsed into a DOM, same preset),
   - travolen FILE with the check on, with --no-check, with --layout=json,
-wall time and peak resident memory of each (measured by run_measured), our
-ratio to the peer and our peak memory per item. With --before OTHER, the same runs of another build of
+wall time, peak resident memory, page faults and system time of each
+(measured by run_measured), our ratio to the peer and our peak memory per
+item. With --before OTHER, the same runs of another build of
 the command are interleaved with ours, for figures before and after a change.
 
     bench/command_bench.py [--build build/bench] [--before OTHER-TRAVOLEN]
@@ -31,13 +32,14 @@ import random_forms  # noqa: E402
 
 
 def run(launcher, argv):
-    """Wall seconds and peak resident KiB of one run; output discarded."""
+    """Wall seconds, peak resident KiB, page faults and system seconds of one
+    run; output discarded."""
     done = subprocess.run([launcher] + argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
-    seconds, peak, status = done.stdout.split()
+    seconds, peak, status, faults, system = done.stdout.split()
     if int(status) != 0:
         sys.exit("FAIL: %s exited %s: %s" % (" ".join(argv), status.decode(),
                                              done.stderr.decode(errors="replace")[:300]))
-    return float(seconds), int(peak)
+    return float(seconds), int(peak), int(faults), float(system)
 
 
 def main():
@@ -57,7 +59,8 @@ def main():
         commands["before"] = args.before
     work = tempfile.mkdtemp(prefix="travolen-command-bench-")
     try:
-        print("%-8s %-22s %10s %9s %10s %8s" % ("items", "run", "median ms", "peak MB", "bytes/item", "x peer"))
+        print("%-8s %-22s %10s %9s %10s %8s %8s %7s" % ("items", "run", "median ms", "peak MB", "bytes/item", "x peer",
+                                                       "faults", "sys ms"))
         for items in [int(s) for s in args.sizes.split(",")]:
             form = os.path.join(work, "form-%d.json" % items)
             with open(form, "w", encoding="utf-8") as f:
@@ -70,6 +73,8 @@ def main():
                 runs[name + " --layout=json"] = [command, "--layout=json", form]
             times = {name: [] for name in runs}
             peaks = {name: [] for name in runs}
+            faults = {name: [] for name in runs}
+            system = {name: [] for name in runs}
             # Each round runs them in an order of its own: a run can measure
             # slower in one place of a round than in another (right after the
             # peer, for one), and a fixed order would charge that to the same
@@ -80,17 +85,20 @@ def main():
                 order.shuffle(names)
                 for name in names:
                     argv = runs[name]
-                    elapsed, peak = run(launcher, argv)
+                    elapsed, peak, faulted, system_seconds = run(launcher, argv)
                     times[name].append(elapsed)
                     peaks[name].append(peak)
+                    faults[name].append(faulted)
+                    system[name].append(system_seconds)
             peer_ms = statistics.median(times["RapidJSON DOM parse"]) * 1000
             print("%-8d (%d bytes of form, %.0f an item)" % (items, os.path.getsize(form),
                                                              os.path.getsize(form) / items))
             for name in runs:
                 ms = statistics.median(times[name]) * 1000
                 peak_kib = max(peaks[name])
-                print("%-8s %-22s %10.1f %9.1f %10.0f %8.2f" % (
-                    "", name, ms, peak_kib / 1024, peak_kib * 1024 / items, ms / peer_ms))
+                print("%-8s %-22s %10.1f %9.1f %10.0f %8.2f %8d %7.1f" % (
+                    "", name, ms, peak_kib / 1024, peak_kib * 1024 / items, ms / peer_ms,
+                    statistics.median(faults[name]), statistics.median(system[name]) * 1000))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 0

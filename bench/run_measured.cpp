@@ -1,8 +1,8 @@
 // Runs a command with its standard output thrown away and prints its wall
-// time in seconds, its peak resident memory in KiB and its exit status, for
-// the benchmarks. A launcher of its own keeps the peak honest: a child
-// forked from a large process (Python) starts with that process's memory
-// counted in its peak.
+// time in seconds, its peak resident memory in KiB, its exit status, the
+// page faults it took and its system time in seconds, for the benchmarks.
+// A launcher of its own keeps the peak honest: a child forked from a large
+// process (Python) starts with that process's memory counted in its peak.
 //
 //     run_measured COMMAND [ARGUMENTS...]
 #include <fcntl.h>
@@ -33,6 +33,8 @@ int main(int argc, char **argv) {
     rusage usage{};
     wait4(child, &status, 0, &usage);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.6f %ld %d\n", seconds, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+    double system_seconds = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
+    std::printf("%.6f %ld %d %ld %.6f\n", seconds, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128,
+                usage.ru_minflt + usage.ru_majflt, system_seconds);
     return 0;
 }

@@ -74,6 +74,8 @@ int run(int argc, char **argv) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    // A conversion frees large blocks and then allocates as much again.
+    keep_freed_memory();
     // Out of memory anywhere is one line and exit status 1; what was begun is
     // undone as the stack unwinds (a temporary file goes with it).
     try {

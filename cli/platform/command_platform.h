@@ -71,6 +71,13 @@ bool arguments_in_ansi_code_page();
 // byte below 0x80 after its first.
 std::size_t shown_character_bytes(std::string_view text, std::size_t i);
 
+// ---- memory ----------------------------------------------------------------------
+
+// Has the allocator keep the memory the command frees for the command's own
+// later allocations, where the platform hands large blocks back to the
+// system at once; called first in main. Nothing elsewhere.
+void keep_freed_memory();
+
 // ---- standard streams ----------------------------------------------------------
 
 // Puts standard input and output into binary mode where the platform would
