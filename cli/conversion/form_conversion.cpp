@@ -2,6 +2,7 @@
 
 #include "conversion/check/checked_record.h"
 #include "copybook/dialect.h"
+#include "copybook/record_check.h"
 #include "conversion/check/entry_sources.h"
 #include "copybook/written_record.h"
 #include "conversion/failure_report.h"
@@ -107,7 +108,10 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
     // (after the close, so that the layout and the services' copy of the
     // form are never held at once).
     copybook::RecordLayout layout;
-    if (read_back && result.written.ok()) layout = copybook::lay_out_record(result.written.entries);
+    // The check alone keeps no field per entry, only what it reads.
+    if (read_back && result.written.ok())
+        layout = o.listing != Listing::copybook ? copybook::lay_out_record(result.written.entries)
+                                                : copybook::lay_out_record(result.written.entries, copybook::check_needs_length);
     if (!o.no_check) {
         check::check_request request;
         request.dialect_rules = copybook::find_dialect(o.dialect);

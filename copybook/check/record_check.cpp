@@ -15,15 +15,17 @@ namespace travolen::copybook {
 findings check_record(std::span<const RecordEntry> entries, const dialect &d, std::uint8_t code_set,
                       item_source items) {
     // Laid out once: the size of a record and a data-name rule need it.
-    return check_record(entries, lay_out_record(entries), d, code_set, items);
+    return check_record(entries, lay_out_record(entries, check_needs_length), d, code_set, items);
 }
+
+bool check_needs_length(const RecordEntry &e) { return data_name_needs_length(e); }
 
 findings check_record(std::span<const RecordEntry> entries, const RecordLayout &layout, const dialect &d,
                       std::uint8_t code_set, item_source items) {
     findings out;
     std::string utf8;  // one text reused for every name: no allocation per entry
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::uint64_t bytes = layout.ok() ? layout.fields[i].length : 0;
+        const std::uint64_t bytes = layout.ok() && data_name_needs_length(entries[i]) ? layout.length_of(i) : 0;
         check_data_name(entries[i], bytes, i, d, code_set, out);
         // Bytes that are no text of the record's encoding: a compiler reads
         // other characters than were meant, and no listing can show them.

@@ -17,9 +17,14 @@
 namespace travolen::copybook {
 
 // Adds a finding for each rule that the data-name of entries[entry] breaks;
-// bytes: the entry's length in storage (one occurrence), 0 when unknown.
+// bytes: the entry's length in storage (one occurrence), 0 when unknown. It
+// is read only for an entry data_name_needs_length picks.
 void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entry, const dialect &d, std::uint8_t code_set,
                      findings &out);
+
+// Whether check_data_name reads the entry's length: only a name that may be
+// the register COB-CRT-STATUS, whose rule depends on the item's size.
+inline bool data_name_needs_length(const RecordEntry &e) { return e.name().size() == 14; }
 
 }  // namespace travolen::copybook
 

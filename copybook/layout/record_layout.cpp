@@ -2,6 +2,8 @@
 // next child goes; a group's length is known when its last child is done.
 #include "copybook/record_layout.h"
 
+#include <algorithm>
+
 namespace travolen::copybook {
 
 namespace {
@@ -50,16 +52,18 @@ std::int64_t picture_bytes(std::string_view picture) {
 
 namespace {
 
-// An open group: its field, and where its next child goes.
+// An open group: its entry, where it begins, and where its next child goes.
 struct OpenGroup {
     std::size_t field;
+    std::uint64_t offset;
     std::uint64_t next_offset;
     unsigned child_level;  // the level of its children, 0 until the first one
 };
 
-}  // namespace
-
-RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
+// Lays out the entries, keeping a field per entry (keep_fields) or only the
+// lengths of the entries `pick` picks.
+template <bool keep_fields>
+RecordLayout lay_out(std::span<const RecordEntry> entries, bool (*pick)(const RecordEntry &)) {
     RecordLayout layout;
     layout.entries = entries;
     auto fail = [&layout, entries](const RecordEntry &e, std::string message) {
@@ -85,22 +89,28 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
     }
     if (entries.front().level != 1) return fail(entries.front(), "the record does not begin with a level-01 entry");
 
-    layout.fields.reserve(entries.size());
+    if constexpr (keep_fields) layout.fields.reserve(entries.size());
     std::vector<OpenGroup> open;
+    std::uint64_t record_size = 0;
     // Closes the innermost open group: its length is what its children took.
     // False when it passes the limit.
     auto close_group = [&]() {
         OpenGroup g = open.back();
         open.pop_back();
-        LayoutField &f = layout.fields[g.field];
         const RecordEntry &e = entries[g.field];
-        const std::uint64_t length = g.next_offset - f.offset;
+        const std::uint64_t length = g.next_offset - g.offset;
         const std::uint64_t size = length * (e.occurs == 0 ? 1 : e.occurs);
         if (too_large(e, size)) return false;
-        f.length = static_cast<std::uint32_t>(length);
-        f.size = static_cast<std::uint32_t>(size);
+        if constexpr (keep_fields) {
+            LayoutField &f = layout.fields[g.field];
+            f.length = static_cast<std::uint32_t>(length);
+            f.size = static_cast<std::uint32_t>(size);
+        } else if (pick(e)) {
+            layout.picked_lengths.push_back({static_cast<std::uint32_t>(g.field), static_cast<std::uint32_t>(length)});
+        }
+        if (g.field == 0) record_size = size;
         if (!open.empty()) {
-            open.back().next_offset = std::uint64_t{f.offset} + f.size;
+            open.back().next_offset = g.offset + size;
             if (too_large(entries[open.back().field], open.back().next_offset)) return false;
         }
         return true;
@@ -145,16 +155,33 @@ RecordLayout lay_out_record(std::span<const RecordEntry> entries) {
         } else if (!e.usage().empty()) {
             return fail(e, "USAGE on the group " + std::string(e.name()) + " is not one this listing lays out");
         }
-        layout.fields.push_back(f);
+        if constexpr (keep_fields) layout.fields.push_back(f);
         // An elementary item also stays open, so that an entry under it is
         // found; it has no children, so its length stays as computed.
-        open.push_back({layout.fields.size() - 1, f.offset, 0});
+        open.push_back({i, f.offset, f.offset, 0});
         if (e.has_picture) open.back().next_offset = std::uint64_t{f.offset} + f.length;
     }
     while (!open.empty())
         if (!close_group()) return layout;
-    layout.length = layout.fields.front().size;
+    layout.length = record_size;
+    // Groups are closed after their children: in the order of the entries for length_of.
+    std::sort(layout.picked_lengths.begin(), layout.picked_lengths.end());
     return layout;
+}
+
+}  // namespace
+
+RecordLayout lay_out_record(std::span<const RecordEntry> entries) { return lay_out<true>(entries, nullptr); }
+
+RecordLayout lay_out_record(std::span<const RecordEntry> entries, bool (*pick)(const RecordEntry &)) {
+    return lay_out<false>(entries, pick);
+}
+
+std::uint64_t RecordLayout::length_of(std::size_t i) const {
+    if (!fields.empty()) return fields[i].length;
+    const auto at = std::lower_bound(picked_lengths.begin(), picked_lengths.end(), std::pair<std::uint32_t, std::uint32_t>(
+                                         static_cast<std::uint32_t>(i), 0));
+    return at != picked_lengths.end() && at->first == i ? at->second : 0;
 }
 
 }  // namespace travolen::copybook

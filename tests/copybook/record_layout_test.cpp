@@ -142,7 +142,22 @@ TEST(RecordLayout, NestedOccursAndEmptyGroups) {
     EXPECT_EQ(layout.fields[6].length, 0u);  // a group without children
     EXPECT_EQ(layout.fields[7].offset, 90u);
     EXPECT_EQ(layout.length, 92u);
+    EXPECT_EQ(layout.length_of(2), 14u);
+
+    // Laid out for a check alone: no fields, the lengths of the entries
+    // picked (B, D, G), 0 for the others.
+    RecordLayout picked = lay_out_record(l.entries, [](const RecordEntry &e) {
+        return e.name() == "B" || e.name() == "D" || e.name() == "G";
+    });
+    ASSERT_TRUE(picked.ok()) << picked.error;
+    EXPECT_TRUE(picked.fields.empty());
+    EXPECT_EQ(picked.length, 92u);
+    const std::uint64_t lengths[] = {0, 0, 14, 0, 3, 0, 0, 0};
+    for (std::size_t i = 0; i < std::size(lengths); ++i) EXPECT_EQ(picked.length_of(i), lengths[i]) << i;
 }
+
+// Picks every entry: a layout for a check alone then knows every length.
+bool pick_all(const RecordEntry &) { return true; }
 
 // Offsets and sizes are kept in 32 bits: the largest record a compiler
 // takes (2^28 bytes) is laid out whole, and a size past it is refused at the
@@ -171,10 +186,18 @@ TEST(RecordLayout, SizesAtTheLimit) {
                      Lines().add(1, "R").add(2, "G", nullptr, 65536).add(3, "A", "X(65536)"), 2});
     cases.push_back({"the record one byte past", Lines().add(1, "R").add(2, "A", "X(268435456)").add(2, "B", "X"), 1});
     for (const Case &c : cases) {
-        RecordLayout refused = lay_out_record(c.lines.entries);
-        EXPECT_TRUE(refused.too_large) << c.what << ": " << refused.error;
-        EXPECT_EQ(refused.error_line, c.line) << c.what << ": " << refused.error;
+        for (const RecordLayout &refused : {lay_out_record(c.lines.entries), lay_out_record(c.lines.entries, pick_all)}) {
+            EXPECT_TRUE(refused.too_large) << c.what << ": " << refused.error;
+            EXPECT_EQ(refused.error_line, c.line) << c.what << ": " << refused.error;
+            EXPECT_NE(refused.error.find("is longer than 268435456 bytes"), std::string::npos) << c.what << ": " << refused.error;
+        }
     }
+    // The largest record, laid out for a check alone.
+    RecordLayout picked = lay_out_record(whole.entries, pick_all);
+    ASSERT_TRUE(picked.ok()) << picked.error;
+    EXPECT_EQ(picked.length, 268435456u);
+    EXPECT_EQ(picked.length_of(1), 268435455u);
+    EXPECT_EQ(picked.length_of(3), 0u);
 }
 
 TEST(RecordLayout, Faults) {
@@ -190,11 +213,14 @@ TEST(RecordLayout, Faults) {
     cases.push_back({"levels that do not nest", Lines().add(1, "R").add(2, "G").add(4, "A", "X").add(3, "B", "X"), 4});
     cases.push_back({"unknown picture", Lines().add(1, "R").add(2, "A", "Z(3)"), 2});
     for (const Case &c : cases) {
-        RecordLayout layout = lay_out_record(c.lines.entries);
-        EXPECT_FALSE(layout.ok()) << c.what;
-        EXPECT_EQ(layout.error_line, c.line) << c.what << ": " << layout.error;
+        for (const RecordLayout &layout : {lay_out_record(c.lines.entries), lay_out_record(c.lines.entries, pick_all)}) {
+            EXPECT_FALSE(layout.ok()) << c.what;
+            EXPECT_FALSE(layout.too_large) << c.what;
+            EXPECT_EQ(layout.error_line, c.line) << c.what << ": " << layout.error;
+        }
     }
     EXPECT_FALSE(lay_out_record({}).ok());
+    EXPECT_FALSE(lay_out_record({}, pick_all).ok());
 }
 
 TEST(LayoutListing, TextTable) {

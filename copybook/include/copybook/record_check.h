@@ -24,10 +24,14 @@ enum class item_source { class_and_length, type_and_field_len };
 findings check_record(std::span<const RecordEntry> entries, const dialect &d, std::uint8_t code_set,
                       item_source items = item_source::class_and_length);
 
-// The same with the entries' layout made already (lay_out_record(entries)),
-// for a caller that lists it too: the entries are laid out once.
+// The same with the entries' layout made already, for a caller that lists
+// it too (lay_out_record(entries)), or for the check alone
+// (lay_out_record(entries, check_needs_length)): the entries are laid out once.
 findings check_record(std::span<const RecordEntry> entries, const RecordLayout &layout, const dialect &d,
                       std::uint8_t code_set, item_source items = item_source::class_and_length);
+
+// Whether check_record reads the length of this entry from its layout.
+bool check_needs_length(const RecordEntry &e);
 
 }  // namespace travolen::copybook
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "copybook/written_record.h"
@@ -48,6 +49,10 @@ static_assert(sizeof(LayoutField) == 20, "a field has no padding beyond its usag
 struct RecordLayout {
     std::span<const RecordEntry> entries;  // fields[i] is where entries[i] stands
     std::vector<LayoutField> fields;  // one per entry, in the order written; fields[0] is the record
+                                      // (none when laid out for a check alone)
+    // Laid out for a check alone: (index, length of one occurrence) of each
+    // entry picked, in the order of the entries.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> picked_lengths;
     std::uint64_t length = 0;         // the record's length in bytes
     std::size_t error_line = 0;       // 1-based copybook line of a fault; 0 when laid out
     std::size_t error_entry = 0;      // index of the entry at fault
@@ -55,6 +60,9 @@ struct RecordLayout {
     std::string error;                // why the record has no layout; empty when laid out
 
     bool ok() const { return error.empty(); }
+    // Bytes of one occurrence of entries[i] (laid out): from its field, or,
+    // laid out for a check alone, for an entry picked (0 for another).
+    std::uint64_t length_of(std::size_t i) const;
 };
 
 // Lays out the entries of one record. Faults: no entries, a first entry
@@ -62,6 +70,11 @@ struct RecordLayout {
 // elementary item, a level that matches none of the open groups' children,
 // a picture or usage other than those the generator writes.
 RecordLayout lay_out_record(std::span<const RecordEntry> entries);
+
+// The same for a check that needs no more than whether the entries lay out
+// (the same faults, the record's length) and the lengths of the entries
+// `pick` picks: no field is kept per entry.
+RecordLayout lay_out_record(std::span<const RecordEntry> entries, bool (*pick)(const RecordEntry &));
 
 // Bytes of one occurrence of an elementary item with this picture string,
 // or -1 when the picture holds a symbol other than X, 9, N, S and V.
