@@ -10,6 +10,11 @@
 #include "pelkarin.h"
 #include "travolen.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
 namespace travolen::cli {
 namespace {
 
@@ -23,6 +28,21 @@ struct form_closer {
         frreccr(&ctl);
     }
 };
+
+// About how many entries the record of a form has, from the form's size: a
+// form takes some 50 bytes of JSON an entry (an item, its attribute
+// FILLER), rarely fewer than 40. The room is made once, so that the entries
+// are not copied as they grow; room left over is never touched, so it costs
+// no memory. Capped, so that a large form asks no more room than its record
+// may need; 0 when the size cannot be told (standard input).
+std::size_t entries_expected(const std::string &path) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (error) return 0;
+    constexpr std::uintmax_t form_bytes_an_entry = 40;
+    constexpr std::uintmax_t most = std::uintmax_t{1} << 22;
+    return static_cast<std::size_t>(std::min(bytes / form_bytes_an_entry, most));
+}
 
 }  // namespace
 
@@ -63,6 +83,7 @@ FormResult convert_form(const Options &o, const std::string &prefix, const std::
     const bool read_back = !o.no_check || o.listing != Listing::copybook;
     check::entry_sources sources;
     copybook::WrittenRecordReader reader(o.long_lines ? copybook::LineMode::free : copybook::LineMode::fixed);
+    if (read_back) reader.expect_entries(entries_expected(path));
     const bool kept = sink == nullptr && keep_record;
     // Each line is cut into its words once, for the read-back and the kept record.
     std::vector<copybook::LineWord> words;

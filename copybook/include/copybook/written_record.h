@@ -179,6 +179,9 @@ public:
     bool add_line(std::string_view line, std::span<const LineWord> words);
     // Ends the record (its last entry is read now) and hands it over.
     WrittenRecord finish();
+    // Room made at once for about `count` entries, so that they are not
+    // moved as the record grows (a hint: fewer or more are read all the same).
+    void expect_entries(std::size_t count) { record_.entries.reserve(count); }
 
     // A word of the entry being read: its bytes in the entry's text, and
     // where it stands.
