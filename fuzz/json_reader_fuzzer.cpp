@@ -1,6 +1,7 @@
 // The services' reader of form definition files alone: JSON text in, a form
 // (or a refusal with its faults) out. Byte 0 picks the code set (3 to 6) in
-// which names are delivered; the rest is the file.
+// which names are delivered; the rest is the file. Where the plain loop reads
+// the text, the parser must read it to its end with the same events.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <string_view>
 
 #include "form_reader.h"
+#include "json_events.h"
+#include "plain_json.h"
 #include "service_results.h"
 
 namespace {
@@ -23,12 +26,37 @@ bool is_read_result(std::int16_t r) {
            r == result::not_a_form || r == result::form_refused || r == result::names_undeliverable;
 }
 
+// Every event as a line of text.
+struct recorder {
+    std::string events;
+    void value(const pelkarin::json_value &v) {
+        events += "v" + std::to_string(static_cast<int>(v.kind)) + " " + std::to_string(v.offset) + " " +
+                  std::to_string(v.boolean) + std::to_string(v.integer_too_large) + " " + std::to_string(v.integer) +
+                  " " + std::to_string(v.text.size()) + ":" + std::string(v.text) + "\n";
+    }
+    void key(std::string_view text, std::size_t offset) {
+        events += "k " + std::to_string(offset) + " " + std::to_string(text.size()) + ":" + std::string(text) + "\n";
+    }
+    void close() { events += "c\n"; }
+};
+
+void compare_plain_with_parsed(std::string_view data) {
+    constexpr int depth = 4;
+    const std::string text(data);  // followed by its NUL
+    recorder plain, parsed;
+    if (!pelkarin::read_plain_json(text, plain, depth)) return;
+    const pelkarin::json_outcome outcome = pelkarin::read_json(text, parsed, depth);
+    if (outcome.stop != pelkarin::json_stop::none) broken("the plain loop read a text the parser stops in", outcome.offset);
+    if (plain.events != parsed.events) broken("the plain loop's events differ from the parser's");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (size < 1) return 0;
     const auto code_set = static_cast<std::uint8_t>(3 + (data[0] & 3));
     std::string_view text(reinterpret_cast<const char *>(data) + 1, size - 1);
+    compare_plain_with_parsed(text);
     pelkarin::form_definition form;
     pelkarin::read_outcome outcome = pelkarin::read_form_text(text, code_set, form);
     if (!is_read_result(outcome.result)) broken("a result outside the reader's list", outcome.result);

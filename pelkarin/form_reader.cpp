@@ -14,6 +14,7 @@
 #include "json_events.h"
 #include "key_places.h"
 #include "name_layout.h"
+#include "plain_json.h"
 #include "platform/blanks.h"
 #include "platform/shown_text.h"
 #include "service_results.h"
@@ -379,7 +380,21 @@ class form_reader {
 public:
     form_reader(std::string_view text, std::uint8_t code_set) : text_(text), code_set_(code_set), cursor_(text) {}
 
+    // Reads the text by the plain loop when it is plain JSON (plain_json.h),
+    // else, from the state before, by the parser.
     read_outcome read(form_definition &form) {
+        const form_reader before = *this;
+        form = form_definition{};
+        form_ = &form;
+        if (read_plain_json(text_, *this, max_nesting)) {
+            if (faults_.empty()) return {};
+            return outcome_of_faults();
+        }
+        *this = before;
+        return read_parsed(form);
+    }
+
+    read_outcome read_parsed(form_definition &form) {
         form = form_definition{};
         form_ = &form;
         json_outcome parsed = read_json(text_, *this, max_nesting);
@@ -417,7 +432,15 @@ public:
     bool mode2() const { return fields_.mode2; }
 
     // The parser's events.
+    // An item's value, by far the most common, is read inline; the rest by a call.
     void value(const json_value &v) {
+        if (skip_ == 0 && at_ == where::item) [[likely]] {
+            item_value(v);
+        } else {
+            other_value(v);
+        }
+    }
+    [[gnu::noinline]] void other_value(const json_value &v) {
         if (skip_ > 0) {
             if (is_container(v)) ++skip_;
             return;
