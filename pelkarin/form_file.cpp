@@ -30,6 +30,15 @@ std::size_t regular_size(std::FILE *file) {
     return static_cast<std::size_t>(status.st_size);
 }
 
+// A block for the text, written whole as it is read: in large pages where
+// the system has them, so that a large form takes a page fault for every
+// 2 MiB of it rather than for every 4 KiB.
+std::unique_ptr<char[]> text_block(std::size_t size) {
+    std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(size);
+    travolen::platform::advise_large_pages(block.get(), size);
+    return block;
+}
+
 }  // namespace
 
 std::int16_t load_form_file(const char *path, form_text &text, std::string &fault) {
@@ -50,14 +59,14 @@ std::int16_t load_form_file(const char *path, form_text &text, std::string &faul
     if (expected > form_file_limit) return too_large();
     // One byte more than expected shows a file that grew while it was read.
     std::size_t room = expected + 1;
-    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(room);
+    std::unique_ptr<char[]> bytes = text_block(room);
     std::size_t size = 0;
     for (;;) {
         size += std::fread(bytes.get() + size, 1, room - size, file.get());
         if (size < room || std::ferror(file.get())) break;
         if (size > form_file_limit) return too_large();
         std::size_t larger = std::min(std::max<std::size_t>(room * 2, 65536), form_file_limit + 1);
-        std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(larger);
+        std::unique_ptr<char[]> grown = text_block(larger);
         std::memcpy(grown.get(), bytes.get(), size);
         bytes = std::move(grown);
         room = larger;

@@ -1,7 +1,7 @@
 // The small layer in place of the Windows calls: text conversions, the
-// lead-byte test of the ANSI code page, and the process heap. The win32 form
-// calls the real functions; the posix form is our own, with the codeset of the
-// current LC_CTYPE locale as the ANSI code page.
+// lead-byte test of the ANSI code page, the process heap and its pages. The
+// win32 form calls the real functions; the posix form is our own, with the
+// codeset of the current LC_CTYPE locale as the ANSI code page.
 #ifndef TRAVOLEN_PLATFORM_H
 #define TRAVOLEN_PLATFORM_H
 
@@ -12,6 +12,12 @@ namespace travolen::platform {
 // Process heap. heap_alloc returns a zero-filled block, or nullptr.
 void *heap_alloc(std::size_t size);
 void heap_free(void *block);
+
+// Asks the system to back the 2 MiB stretches that lie whole in a block
+// with large pages, where it has them: a block written whole at once then
+// takes one page fault for each such stretch rather than one for each small
+// page. What the block holds is not changed; nothing where there are none.
+void advise_large_pages(void *block, std::size_t size);
 
 // Each conversion returns the number of units written to out (bytes, or
 // UTF-16 units), or with out == nullptr the number it would write. It
