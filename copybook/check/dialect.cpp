@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -149,7 +150,13 @@ const word_table *table_of(const dialect &d) {
     const std::size_t i = static_cast<std::size_t>(&d - all.data());
     static std::array<std::once_flag, limits.size()> made;
     static std::array<std::optional<word_table>, limits.size()> tables;
-    std::call_once(made[i], [&] { tables[i].emplace(all[i].reserved); });
+    // Once made, a table is found with one load: every data-name asks.
+    static std::array<std::atomic<const word_table *>, limits.size()> made_tables{};
+    if (const word_table *table = made_tables[i].load(std::memory_order_acquire)) return table;
+    std::call_once(made[i], [&] {
+        tables[i].emplace(all[i].reserved);
+        made_tables[i].store(&*tables[i], std::memory_order_release);
+    });
     return &*tables[i];
 }
 

@@ -26,12 +26,13 @@ findings check_record(std::span<const RecordEntry> entries, const RecordLayout &
     std::string utf8;  // one text reused for every name: no allocation per entry
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::uint64_t bytes = layout.ok() && data_name_needs_length(entries[i]) ? layout.length_of(i) : 0;
-        check_data_name(entries[i], bytes, i, d, code_set, out);
+        const bool ascii = is_ascii(entries[i].name());
+        check_data_name(entries[i], ascii, bytes, i, d, code_set, out);
         // Bytes that are no text of the record's encoding: a compiler reads
         // other characters than were meant, and no listing can show them.
         // ASCII, as most names are, is text of every encoding.
         utf8.clear();
-        if (!is_ascii(entries[i].name()) && !append_name_in_utf8(utf8, entries[i].name(), code_set))
+        if (!ascii && !append_name_in_utf8(utf8, entries[i].name(), code_set))
             out.push_back({i, cause_key::name,
                            "the data-name is not valid text of the record's encoding (-e); name it otherwise"});
         check_picture(entries[i], i, d, items, out);

@@ -105,13 +105,12 @@ bool is_crt_status_item(const RecordEntry &e, std::uint64_t bytes) {
 
 }  // namespace
 
-void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entry, const dialect &d, std::uint8_t code_set,
-                     findings &out) {
+void check_data_name(const RecordEntry &e, bool ascii, std::uint64_t bytes, std::size_t entry, const dialect &d,
+                     std::uint8_t code_set, findings &out) {
     std::string_view name = e.name();
     if (e.is_filler()) return;
     // How the findings name it, made only for a name that has a fault.
     auto shown = [name, code_set] { return "data-name " + platform::quoted_one_line(name, code_set); };
-    const bool ascii = is_ascii(name);
     // ASCII of one byte a character (every code set that has national
     // text): the rules below need no walk through its characters.
     const bool one_byte_characters = ascii && platform::character_bytes('A', code_set) == 1;

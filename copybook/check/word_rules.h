@@ -17,10 +17,11 @@
 namespace travolen::copybook {
 
 // Adds a finding for each rule that the data-name of entries[entry] breaks;
-// bytes: the entry's length in storage (one occurrence), 0 when unknown. It
-// is read only for an entry data_name_needs_length picks.
-void check_data_name(const RecordEntry &e, std::uint64_t bytes, std::size_t entry, const dialect &d, std::uint8_t code_set,
-                     findings &out);
+// ascii: the name is ASCII alone (is_ascii); bytes: the entry's length in
+// storage (one occurrence), 0 when unknown, read only for an entry
+// data_name_needs_length picks.
+void check_data_name(const RecordEntry &e, bool ascii, std::uint64_t bytes, std::size_t entry, const dialect &d,
+                     std::uint8_t code_set, findings &out);
 
 // Whether check_data_name reads the entry's length: only a name that may be
 // the register COB-CRT-STATUS, whose rule depends on the item's size.

@@ -277,6 +277,23 @@ TEST(WrittenText, CharactersCountedAsTheRecordLibraryCountsThem) {
     for (const row &r : rows) EXPECT_EQ(check::character_count(r.text, r.code_set), r.characters) << r.text;
 }
 
+TEST(WrittenText, AsciiAloneWhateverTheLengthAndWhereAByteAbove127Stands) {
+    // Names of 0 to 20 bytes; one byte of 0x80 or 0xFF at each place (in
+    // the eight-byte steps and in the bytes after them) makes one not ASCII,
+    // 0x7F does not.
+    for (std::size_t bytes = 0; bytes <= 20; ++bytes) {
+        const std::string name(bytes, 'A');
+        EXPECT_TRUE(check::is_ascii(name)) << bytes;
+        for (std::size_t at = 0; at < bytes; ++at) {
+            for (char c : {'\x80', '\xFF', '\x7F'}) {
+                std::string other = name;
+                other[at] = c;
+                EXPECT_EQ(check::is_ascii(other), c == '\x7F') << bytes << " bytes, " << at << ": " << int(c);
+            }
+        }
+    }
+}
+
 TEST(Dialects, EveryListedWordIsFoundInAnyLetterCase) {
     for (const char *name : {"default", "cobol85", "cobol2002", "cobol2014", "ibm", "mf"}) {
         const check::dialect &d = *check::find_dialect(name);

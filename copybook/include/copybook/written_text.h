@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,18 @@ std::size_t character_bytes(std::string_view text, std::size_t at, std::uint8_t 
 // Characters in text.
 std::size_t character_count(std::string_view text, std::uint8_t code_set);
 
-// True when text is ASCII alone: the same bytes, and valid text, in every code set.
+// True when text is ASCII alone: the same bytes, and valid text, in every
+// code set. (Eight bytes at a time: every data-name is asked.)
 inline bool is_ascii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    std::uint64_t high = 0;
+    std::size_t at = 0;
+    for (; text.size() - at >= 8; at += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, text.data() + at, 8);
+        high |= eight;
+    }
+    for (; at < text.size(); ++at) high |= static_cast<unsigned char>(text[at]);
+    return (high & 0x8080808080808080u) == 0;
 }
 
 }  // namespace travolen::copybook
