@@ -80,12 +80,18 @@ text_bytes bytes_of(std::string_view text) {
     return {(ored & high_bits) != 0, (marks & high_bits) != 0};
 }
 
-// A name of the form with where it stands and the kind asked for it.
+// A name of the form with where it stands and the kind asked for it. Its
+// text is kept as a view when the event's text lasts as long as the reading
+// (the text read itself), else copied.
 struct name_value {
-    std::string text;
+    std::string kept;
+    std::string_view lasting;
+    bool lasts = false;
     std::size_t offset = 0;
     bool kind_given = false;  // "record_kind" / "name_kind"
     name_kind kind = name_kind::single_byte;
+
+    std::string_view text() const { return lasts ? lasting : std::string_view(kept); }
 };
 
 // How the value of a key is checked before it is stored.
@@ -123,7 +129,12 @@ constexpr std::string_view name_kind_words[] = {"national", "single-byte"};
 // The "record"/"name" and "record_kind"/"name_kind" keys, for either object.
 template <typename Fields>
 void store_name(Fields &fields, const json_value &value, std::int64_t) {
-    fields.name.text.assign(value.text);
+    fields.name.lasts = value.text_lasts;
+    if (value.text_lasts) {
+        fields.name.lasting = value.text;
+    } else {
+        fields.name.kept.assign(value.text);
+    }
     fields.name.offset = value.offset;
 }
 template <typename Fields>
@@ -183,7 +194,8 @@ struct item_scratch {
     // string made, moved and freed for each item (the name's text keeps its room).
     void clear() {
         info = item_fields{};
-        name.text.clear();
+        name.kept.clear();
+        name.lasts = false;
         name.offset = 0;
         name.kind_given = false;
         name.kind = name_kind::single_byte;
@@ -583,7 +595,8 @@ private:
         header.name_format = fields_.layout;
         header.mode_flags = fields_.mode2 ? HEADER_MODE2 : 0;
         header.first_position = fields_.first_position;
-        deliver_name(fields_.name, "\"record\"", "\"record_kind\"", form_->record_name, fields_.layout,
+        text_bytes bytes;
+        deliver_name(fields_.name, "\"record\"", "\"record_kind\"", form_->record_name, bytes, fields_.layout,
                      [&](std::int16_t result, std::size_t offset, std::string what) {
                          return form_refuses(result, offset, std::move(what));
                      });
@@ -641,10 +654,14 @@ private:
         if (!(item_given_ & type_given)) info.item_type = item_.cls->default_type;
         if (!(item_given_ & field_len_given)) info.field_len = info.data_len;
         delivered_name name;
-        if (!deliver_name(item_.name, "\"name\"", "\"name_kind\"", name, fields_.layout, refuse)) return;
+        text_bytes bytes;
+        if (!deliver_name(item_.name, "\"name\"", "\"name_kind\"", name, bytes, fields_.layout, refuse)) return;
         if (!check_length(info) || !check_mode2_decimals(info)) return;
 
-        form_->add_item(info, name, static_cast<std::uint8_t>(utf8_characters(item_.name.text)), places_,
+        // An ASCII name has a character a byte.
+        const std::string_view text = item_.name.text();
+        const std::size_t characters = bytes.non_ascii ? utf8_characters(text) : text.size();
+        form_->add_item(info, name, static_cast<std::uint8_t>(characters), places_,
                        places_of_keys(item_given_));
     }
 
@@ -798,7 +815,7 @@ private:
         national_text_single_byte_format,
     };
     static name_fault fault_of(const name_value &name, text_bytes bytes, std::uint8_t layout) {
-        if (name.text.empty()) return name_fault::none;  // an empty name is of any kind
+        if (name.text().empty()) return name_fault::none;  // an empty name is of any kind
         if (bytes.space_or_control) return name_fault::space_or_control;
         if (name.kind == name_kind::single_byte && bytes.non_ascii) return name_fault::national_text_single_byte_kind;
         if (layout == layout_national && name.kind != name_kind::national) {
@@ -831,16 +848,16 @@ private:
     }
 
     // Checks a name against its kind and the form's layout, then puts it into
-    // its layout for the code set.
+    // its layout for the code set; bytes tells what its bytes hold.
     template <typename Refuse>
     bool deliver_name(name_value &name, const char *key, const char *kind_key, delivered_name &out,
-                      std::uint8_t layout, Refuse refuse) {
-        const text_bytes bytes = bytes_of(name.text);
+                      text_bytes &bytes, std::uint8_t layout, Refuse refuse) {
+        bytes = bytes_of(name.text());
         if (!name.kind_given) name.kind = bytes.non_ascii ? name_kind::national : name_kind::single_byte;
         if (const name_fault fault = fault_of(name, bytes, layout); fault != name_fault::none) {
             return refuse(result::form_refused, name.offset, name_refusal(fault, key, kind_key));
         }
-        std::string encoding_fault = encode_name(name.text, name.kind, layout, code_set_, out);
+        std::string encoding_fault = encode_name(name.text(), name.kind, layout, code_set_, out);
         if (!encoding_fault.empty()) {
             return refuse(result::names_undeliverable, name.offset, undeliverable(key, encoding_fault));
         }

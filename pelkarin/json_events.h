@@ -33,7 +33,8 @@ struct json_value {
     bool boolean = false;
     bool integer_too_large = false;  // a whole number beyond 64 bits signed; integer is clamped
     std::int64_t integer = 0;
-    std::string_view text;           // a string's text (UTF-8), valid during the event only
+    std::string_view text;           // a string's text (UTF-8), valid during the event only,
+    bool text_lasts = false;         // or while the text read is, when this is set
 };
 
 // Why the text was not read to its end as one value.

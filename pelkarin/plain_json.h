@@ -100,6 +100,7 @@ private:
         case '"':
             if (!string(v.text)) return false;
             v.kind = json_kind::string;
+            v.text_lasts = true;  // a view into the text
             break;
         case 't':
             if (!word("true")) return false;

@@ -175,21 +175,29 @@ TEST(ItemRecord, EveryItemOfALargeFormIsDeliveredAsWritten) {
 // An item that gives every key, then one that gives few and one without a
 // name: each has the defaults of a new item, its name's kind found from its
 // own text.
+// Read either way: plain JSON, and with an escape (a "\/" in "$schema"),
+// which is read by the parser.
 TEST(ItemRecord, NothingOfAnItemCarriesOverToTheNext) {
-    form_file file(R"({"items": [
+    for (const char *schema : {"", R"("$schema": "s\/x", )"}) {
+        form_file file(std::string("{") + schema + R"("items": [
         {"id": "X", "name": "A", "name_kind": "single-byte", "level": 1, "class": "numeric", "length": 4,
          "field_len": 9, "decimals": 2, "signed": true, "occurs": 3, "position": 5, "type": 8, "type_detail": 1},
         {"level": 1, "length": 2, "name": "顧客"}, {"level": 1, "length": 2}]})");
-    services_session s;
-    s.open(file.path());
-    ASSERT_EQ(s.next(), 1);
-    ASSERT_EQ(s.next(), 1);
-    EXPECT_EQ(bytes_of(s.item), item_with({{14, 2}, {16, 0x02}, {56, 1}, {58, 2}, {60, 0}}));
-    // Counted layout, national: length byte, flag 0, the UTF-16LE text.
-    EXPECT_EQ(s.name(), (bytes{4, 0, 0x67, 0x98, 0xA2, 0x5B}));
-    ASSERT_EQ(s.next(), 1);
-    EXPECT_EQ(s.name(), (bytes{0, 1, 0})) << "no name: an empty single-byte one";
-    EXPECT_EQ(s.next(), -1);
+        services_session s;
+        s.open(file.path());
+        ASSERT_EQ(s.next(), 1) << schema;
+        EXPECT_EQ(s.name(), (bytes{1, 1, 'A'})) << schema;
+        EXPECT_EQ(pelkarin_last_item()->name_characters, 1) << schema;
+        ASSERT_EQ(s.next(), 1) << schema;
+        EXPECT_EQ(bytes_of(s.item), item_with({{14, 2}, {16, 0x02}, {56, 1}, {58, 2}, {60, 0}})) << schema;
+        // Counted layout, national: length byte, flag 0, the UTF-16LE text.
+        EXPECT_EQ(s.name(), (bytes{4, 0, 0x67, 0x98, 0xA2, 0x5B})) << schema;
+        EXPECT_EQ(pelkarin_last_item()->name_characters, 2) << schema;
+        ASSERT_EQ(s.next(), 1) << schema;
+        EXPECT_EQ(s.name(), (bytes{0, 1, 0})) << "no name: an empty single-byte one; " << schema;
+        EXPECT_EQ(pelkarin_last_item()->name_characters, 0) << schema;
+        EXPECT_EQ(s.next(), -1) << schema;
+    }
 }
 
 TEST(ItemRecord, AFormWithoutItemsEndsAtOnce) {
