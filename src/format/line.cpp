@@ -4,7 +4,7 @@
 
 namespace travolen {
 
-char *put_number(char *pos, uint16_t value) {
+char *put_long_number(char *pos, uint16_t value) {
     // Digits from the last, by division by the constant 10 (a multiplication
     // to the compiler), then written in their order.
     char digits[5];

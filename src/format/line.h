@@ -50,12 +50,13 @@ inline void end_long_line(line_builder &b, char *pos) {
     b.line_end[line] = static_cast<uint8_t>(at);
 }
 
-// The two digits of each level number (a byte), as a table: every entry
-// writes one, and a division would cost more than the copy.
-inline constexpr auto level_digits = [] {
+// The two digits of each number below 256, as a table: every entry writes a
+// level number, most entries a count below 100, and a division would cost
+// more than the copy.
+inline constexpr auto two_digits = [] {
     std::array<std::array<char, 2>, 256> digits{};
-    for (int level = 0; level < 256; ++level)
-        digits[static_cast<size_t>(level)] = {static_cast<char>('0' + level % 100 / 10), static_cast<char>('0' + level % 10)};
+    for (int value = 0; value < 256; ++value)
+        digits[static_cast<size_t>(value)] = {static_cast<char>('0' + value % 100 / 10), static_cast<char>('0' + value % 10)};
     return digits;
 }();
 
@@ -65,12 +66,27 @@ inline char *place_level(char *line, uint8_t level) {
     // Level 01 stands in area A; deeper levels are indented one column per
     // level up to level 9, from where every level shares the same column.
     const int first = level == 1 ? 7 : level <= 8 ? level + 9 : 18;
-    std::memcpy(line + first, level_digits[level].data(), 2);
+    std::memcpy(line + first, two_digits[level].data(), 2);
     return line + first + 4;
 }
 
-// Writes an unsigned decimal number without leading zeros.
-char *put_number(char *pos, uint16_t value);
+// Writes an unsigned decimal number without leading zeros, digit by digit.
+char *put_long_number(char *pos, uint16_t value);
+
+// Writes an unsigned decimal number without leading zeros. Pictures and
+// OCCURS counts are nearly always below 100: their digits come from the
+// table, with no division.
+inline char *put_number(char *pos, uint16_t value) {
+    if (value < 10) {
+        *pos = static_cast<char>('0' + value);
+        return pos + 1;
+    }
+    if (value < 100) {
+        std::memcpy(pos, two_digits[value].data(), 2);
+        return pos + 2;
+    }
+    return put_long_number(pos, value);
+}
 
 // Starts the next line of the page: advances line and lines_used by one slot
 // and blanks the new slot. Returns false, and changes nothing, when the page

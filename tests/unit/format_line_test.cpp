@@ -31,7 +31,7 @@ TEST(place_level, writes_two_digits_at_the_level_column) {
 
 TEST(put_number, writes_decimal_without_leading_zeros) {
     struct row { uint16_t value; const char *text; };
-    const row rows[] = {{0, "0"}, {9, "9"}, {10, "10"}, {100, "100"}, {10000, "10000"}, {65535, "65535"}};
+    const row rows[] = {{0, "0"}, {9, "9"}, {10, "10"}, {42, "42"}, {99, "99"}, {100, "100"}, {10000, "10000"}, {65535, "65535"}};
     for (const row &r : rows) {
         char buffer[8];
         std::memset(buffer, '#', sizeof buffer);
