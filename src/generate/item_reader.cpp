@@ -1,5 +1,8 @@
 #include "generate/item_reader.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "format/text.h"
 #include "generate/level_map.h"
 #include "generate/name_transfer.h"
@@ -62,6 +65,20 @@ picture_class mode2_class(const reccr_ctl *ctl, const item_info &item) {
     }
 }
 
+// The item's identifier: its bytes up to the first NUL or space, at most
+// six. The item record goes on past them, so its first eight bytes are read
+// and copied as one word and the identifier's end found in it; ascii_name
+// has room for the word, and the NUL ends what counts.
+void take_item_name(line_builder &b, const item_info &item) {
+    static_assert(offsetof(item_info, item_name) == 0 && sizeof(item_info) >= 8, "a word from the item name's start");
+    static_assert(ascii_name_size > 8, "the word fits in ascii_name");
+    const char *record = reinterpret_cast<const char *>(&item);
+    const auto length = static_cast<uint16_t>(first_break(record, sizeof item.item_name, 8));
+    std::memcpy(b.ascii_name, record, 8);
+    b.ascii_name[length] = '\0';
+    b.ascii_len = length;
+}
+
 int16_t classify(reccr_ctl *ctl, reccr_work *work) {
     line_builder &b = work->builder;
     const item_info &item = work->item;
@@ -79,7 +96,7 @@ int16_t classify(reccr_ctl *ctl, reccr_work *work) {
         for (int raw = 1; raw < item.raw_level; ++raw) b.level_map[raw - 1] = b.level;
     }
     b.item_state = item_status::pending;
-    b.ascii_len = static_cast<uint16_t>(copy_token(b.ascii_name, item.item_name, sizeof item.item_name) - b.ascii_name);
+    take_item_name(b, item);
     b.occurs = item.occurs_count;
     b.digits = work->item_mode == 2 ? item.field_len : item.data_len;
     b.scale = item.decimals;

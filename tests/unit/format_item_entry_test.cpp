@@ -23,6 +23,29 @@ protected:
     }
 };
 
+// The item's identifier is its six bytes up to the first NUL or space; the
+// bytes of the item record after them are never part of it.
+TEST_F(item_entry, identifier_ends_at_its_sixth_byte_a_nul_or_a_space) {
+    struct row { const char *what; const char bytes[8]; const char *name; };
+    const row rows[] = {
+        {"six bytes, then more of the record", {'A', 'B', 'C', 'D', 'E', 'F', 'X', 'Y'}, "ABCDEF"},
+        {"a space ends it", {'A', 'B', ' ', 'C', 'D', 'E', 'X', 'Y'}, "AB"},
+        {"a NUL ends it", {'A', 'B', 'C', '\0', 'D', 'E', 'X', 'Y'}, "ABC"},
+        {"one byte", {'Q', '\0', 'R', 'S', 'T', 'U', 'X', 'Y'}, "Q"},
+    };
+    for (const row &r : rows) {
+        sd::reset();
+        fresh_control_block();
+        sd::scripted_item it = item(1, sd::alphanumeric, 2);
+        std::memcpy(&it.info, r.bytes, sizeof r.bytes);
+        form.items = {it};
+        std::vector<std::string> lines = item_lines();
+        ASSERT_EQ(lines.size(), 1u) << r.what;
+        EXPECT_EQ(lines[0], fixed({{12, "02"}, {16, r.name}, {32, "PIC"}, {36, "X(2)."}})) << r.what;
+        close();
+    }
+}
+
 // Short-name layout at level 2: PIC at 32, picture at 36, OCCURS at 60.
 TEST_F(item_entry, short_layout_columns) {
     form.items = {item(1, sd::alphanumeric, 10, "CUSTNO"),
