@@ -145,12 +145,14 @@ char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {
         pos = put_joining_hyphen(ctl, b, pos);
     }
 
+    // Only attribute entries bear a suffix: an item's own entry takes no
+    // run for it.
     if (national) {
         pos = put_national_run(b, pos, name, ctl->code_set);
-        pos = put_national_run(b, pos, {b.suffix_j.bytes, b.suffix_j.length}, ctl->code_set);
+        if (b.suffix_j.length != 0) pos = put_national_run(b, pos, {b.suffix_j.bytes, b.suffix_j.length}, ctl->code_set);
     } else {
         pos = put_ascii_run(b, pos, name);
-        pos = put_ascii_run(b, pos, {b.suffix_a.bytes, b.suffix_a.length});
+        if (b.suffix_a.length != 0) pos = put_ascii_run(b, pos, {b.suffix_a.bytes, b.suffix_a.length});
     }
 
     if (has_prefix && ctl->prefix_after == 1) {
