@@ -54,9 +54,10 @@ uint16_t emit_attribute_entry(reccr_ctl *ctl, char *page) {
     char *pos = place_level(page, b.level);
     if (b.attr_pending == attribute_step::filler3 || b.attr_pending == attribute_step::filler5) {
         copy_n(pos, "FILLER", 6);
-        copy_n(b.line + pic_offset, "PIC", 3);
-        copy_n(b.line + pic_offset + 4, b.attr_pending == attribute_step::filler3 ? "X(3)." : "X(5).", 5);
-        if (b.long_lines) end_long_line(b, b.line + pic_offset + 9);
+        // The clause in one run: the blank in it is a blank of the line.
+        char *line = b.line;
+        copy_n(line + pic_offset, b.attr_pending == attribute_step::filler3 ? "PIC X(3)." : "PIC X(5).", 9);
+        if (b.long_lines) end_long_line(b, line + pic_offset + 9);
         b.attr_pending = attribute_step::none;
         return b.lines_used;
     }
@@ -68,10 +69,9 @@ uint16_t emit_attribute_entry(reccr_ctl *ctl, char *page) {
         b.suffix_j = run_of(national);
     pos = put_data_name(ctl, pos, b);
     break_line(b, pos, pic_offset);
-    copy_n(b.line + pic_offset, "PIC", 3);
-    b.line[pic_offset + 4] = 'X';
-    b.line[pic_offset + 5] = '.';
-    if (b.long_lines) end_long_line(b, b.line + pic_offset + 6);
+    char *line = b.line;
+    copy_n(line + pic_offset, "PIC X.", 6);
+    if (b.long_lines) end_long_line(b, line + pic_offset + 6);
     b.attr_pending = next_named_step(b.attr_pending);
     return b.lines_used;
 }
