@@ -9,13 +9,14 @@
 
 namespace {
 
-int16_t run_request(reccr_ctl *ctl) {
+// Open and close, apart from the next-line requests: they come once per
+// form, and kept out of line they leave the registers and the stack frame of
+// every line's request to the line's own work.
+[[gnu::noinline]] int16_t run_open_or_close(reccr_ctl *ctl) {
     switch (ctl->function) {
         case RECCR_OPEN:
             if (travolen::open_work(ctl) < 0) return -1;
             return travolen::read_form(ctl);
-        case RECCR_NEXT_LINE:
-            return travolen::deliver_line(ctl);
         case RECCR_CLOSE: {
             // The access module and the work block go whatever the form's release said.
             int16_t result = travolen::release_form(ctl);
@@ -26,6 +27,11 @@ int16_t run_request(reccr_ctl *ctl) {
             ctl->detail = RECCR_BAD_FUNCTION;
             return -1;
     }
+}
+
+int16_t run_request(reccr_ctl *ctl) {
+    if (ctl->function == RECCR_NEXT_LINE) return travolen::deliver_line(ctl);
+    return run_open_or_close(ctl);
 }
 
 }  // namespace
