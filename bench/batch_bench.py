@@ -14,11 +14,13 @@ the one call is at least 10 times faster than the calls per form. With
 --tmpfs DIR the one call and cp + sync run there too (a folder in memory,
 where syncing costs nothing), beside the folder on disk. With --peer
 TRAVOLEN the one call of another build (an older one) runs in the same
-rounds, interleaved with ours, so that both see the same load.
+rounds, interleaved with ours, so that both see the same load. Where the
+bench preset's run_measured is built (--run-measured), the one call's peak
+memory and page faults are shown too, and the peer's beside them.
 
     bench/batch_bench.py [--travolen build/release/cli/travolen] [--forms 1000]
                          [--rounds 5] [--jobs N] [--work DIR] [--tmpfs /dev/shm]
-                         [--peer OTHER-TRAVOLEN]
+                         [--peer OTHER-TRAVOLEN] [--run-measured RUN-MEASURED]
 
 Not part of the test command.
 """
@@ -69,6 +71,8 @@ def main():
     parser.add_argument("--work", default="")
     parser.add_argument("--tmpfs", default="", help="a folder in memory to run the one call in too")
     parser.add_argument("--peer", default="", help="another travolen whose one call runs beside ours")
+    parser.add_argument("--run-measured", default=os.path.join(HERE, "..", "build", "bench", "bench", "run_measured"),
+                        help="the bench preset's launcher, for the peak memory of the one call (skipped without it)")
     args = parser.parse_args()
 
     work = args.work or tempfile.mkdtemp(prefix="travolen-batch-bench-")
@@ -147,6 +151,25 @@ def main():
     if t_peer:
         print("peer %s, one call, -j %-3d %8.3f s  (ours %.2f times its time)" % (
             args.peer, jobs, t_peer[0], t_one / t_peer[0]))
+    if os.path.exists(args.run_measured):
+        # Peak memory and page faults of the one call (and the peer's), the
+        # largest of the rounds: the threads' heaps hold at once what their
+        # forms take.
+        def measured(travolen, folder):
+            peaks, faults = [], []
+            for _ in range(args.rounds):
+                shutil.rmtree(folder, ignore_errors=True)
+                done = subprocess.run([args.run_measured, travolen] + (["-j", str(jobs)] if args.jobs else []) +
+                                      ["--output-dir", folder] + forms, stdout=subprocess.PIPE, check=True)
+                _, peak, _, faulted, _ = done.stdout.split()
+                peaks.append(int(peak))
+                faults.append(int(faulted))
+            return max(peaks) / 1024, statistics.median(faults)
+        ours = measured(args.travolen, one_dir)
+        print("one call, -j %-3d           peak %6.1f MB, %d page faults" % (jobs, *ours))
+        if args.peer:
+            theirs = measured(args.peer, peer_dir)
+            print("peer one call, -j %-3d      peak %6.1f MB, %d page faults" % (jobs, *theirs))
     if memory:
         t_cp_memory, t_one_memory = medians(args.rounds, [copy_and_sync(os.path.join(memory, "copied")),
                                                           one_call_in(os.path.join(memory, "one"))])
