@@ -46,10 +46,14 @@ bool is_usage_word(std::string_view w) {
     return false;
 }
 
-// The word is `word` (compared inline: the length first, then a copy of known size).
+// The word is `word` (compared inline, the length first: a loop of known
+// length, where a call to memcmp would cost more than the compare).
 template <std::size_t N>
 bool is_word(std::string_view w, const char (&word)[N]) {
-    return w.size() == N - 1 && std::memcmp(w.data(), word, N - 1) == 0;
+    if (w.size() != N - 1) return false;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if (w[i] != word[i]) return false;
+    return true;
 }
 
 bool is_clause_word(std::string_view w) {
