@@ -98,7 +98,7 @@ struct form_definition {
     // Items find their name and places by 32-bit offsets: a form whose
     // names or places pass 4 GiB is out of memory all the same.
     void add_item(const item_fields &fields, const delivered_name &name, std::uint8_t name_characters,
-                  const pelkarin_item_places &places, unsigned places_given) {
+                  const packed_places &places, unsigned places_given) {
         std::uint8_t packed[packed_places_room];
         const std::size_t packed_bytes = pack_item_places(places, places_given, packed);
         // Taken from where they ended: what a block has no room for begins the next one.
@@ -113,12 +113,14 @@ struct form_definition {
         item.places_at = static_cast<std::uint32_t>(item_places.size() - packed_bytes);
     }
 
-    // Item `index` as the services deliver it: its record, its name written
-    // to name_buffer, and where it stands, written straight in `at` (the
-    // record that pelkarin_last_item hands out).
+    // Item `index` as the services deliver it: its name written to
+    // name_buffer, then its record to info (where the two areas overlap, the
+    // record is what they hold), and where it stands, written straight in
+    // `at` (the record that pelkarin_last_item hands out).
     void deliver(std::size_t index, item_info &info, char *name_buffer, pelkarin_item_places &at) const {
         const form_item &item = items[index];
         const item_fields &f = item.fields;
+        std::memcpy(name_buffer, &names[item.name_at], item.name_size);
         std::memset(&info, 0, sizeof info);
         std::memcpy(info.item_name, f.item_name, sizeof info.item_name);
         info.item_type = f.item_type;
@@ -131,7 +133,6 @@ struct form_definition {
         info.field_len = f.field_len;
         info.data_len = f.data_len;
         info.occurs_count = f.occurs_count;
-        std::memcpy(name_buffer, &names[item.name_at], item.name_size);
         at = pelkarin_item_places{};
         at.number = static_cast<std::int32_t>(index + 1);
         std::memcpy(at.id, f.item_name, sizeof f.item_name);

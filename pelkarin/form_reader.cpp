@@ -259,6 +259,7 @@ constexpr bool places_follow_keys() {
     return true;
 }
 static_assert(places_follow_keys(), "each key with a place at the bit of its place, one on");
+static_assert(given_bit(&pelkarin_item_places::item) == 1, "the item's own place first");
 
 // The places given by the keys given, and the item's own.
 constexpr unsigned places_of_keys(std::uint32_t keys_given) {
@@ -615,7 +616,7 @@ private:
         item_given_ = 0;
         item_failed_ = false;
         // Only the places of the keys given are set, and read.
-        places_.item = cursor_.place_of(v.offset);
+        places_[0] = cursor_.place_of(v.offset);  // the item's own place is packed first
     }
 
     // A refused key marks its item, whose whole-item rules are then not
@@ -626,7 +627,7 @@ private:
         if (!rule || (item_given_ & (1u << *rule))) return refuse_key(item_keys, key, offset, rule.has_value(), true);
         item_given_ |= 1u << *rule;
         pending_ = *rule;
-        if (item_keys[*rule].place) places_.*(item_keys[*rule].place) = cursor_.place_of(offset);
+        if (*rule < keys_with_places) places_[*rule + 1] = cursor_.place_of(offset);
     }
 
     void item_value(const json_value &v) {
@@ -882,7 +883,7 @@ private:
 
     int item_number_ = 0;  // number (from 1) of the item being read
     item_scratch item_;
-    pelkarin_item_places places_{};  // where the item's object and keys stand (its places only)
+    packed_places places_{};  // where the item's object and keys stand (the places given only)
     std::size_t item_offset_ = 0;
     std::uint32_t item_given_ = 0;
     bool item_failed_ = false;  // a key of this item was refused: its whole-item rules are not applied

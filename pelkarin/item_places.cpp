@@ -16,10 +16,10 @@ constexpr unsigned all_places = (1u << packed_order.size()) - 1;
 
 }  // namespace
 
-std::size_t pack_item_places(const pelkarin_item_places &places, unsigned given, std::uint8_t *out) {
+std::size_t pack_item_places(const packed_places &places, unsigned given, std::uint8_t *out) {
     const unsigned mask = given & all_places;
     const std::size_t n = put_packed(mask, out);
-    return n + put_packed_places(mask, [&](std::size_t k) { return places.*packed_order[k]; }, out + n);
+    return n + put_packed_places(mask, [&](std::size_t k) { return places[k]; }, out + n);
 }
 
 void unpack_item_places(const std::uint8_t *in, pelkarin_item_places &places) {

@@ -20,6 +20,10 @@ constexpr std::array<pelkarin_place pelkarin_item_places::*, 12> packed_order = 
     &pelkarin_item_places::field_len,  &pelkarin_item_places::decimals,   &pelkarin_item_places::occurs,
     &pelkarin_item_places::signed_key, &pelkarin_item_places::type,       &pelkarin_item_places::type_detail};
 
+// An item's places as its reader keeps them: in the order they are packed,
+// so that place k is the one of bit k.
+using packed_places = std::array<pelkarin_place, packed_order.size()>;
+
 // The bit of a place in the mask of given places (none: 0).
 constexpr unsigned given_bit(pelkarin_place pelkarin_item_places::*place) {
     for (std::size_t k = 0; k < packed_order.size(); ++k) {
@@ -38,11 +42,11 @@ constexpr unsigned given_bit(pelkarin_place pelkarin_item_places::*place) {
 // The most bytes pack_item_places writes.
 constexpr std::size_t packed_places_room = (1 + 12 * 2) * 10;
 
-// Writes the places of an item's record that `given` names (given_bit of
-// each; the others are not read, nor the fields before "item") packed to out
-// (at least packed_places_room bytes) and returns how many bytes they took.
-// Whoever sets the places knows which it set, so none is tested here.
-std::size_t pack_item_places(const pelkarin_item_places &places, unsigned given, std::uint8_t *out);
+// Writes the places that `given` names (given_bit of each; the others are
+// not read) packed to out (at least packed_places_room bytes) and returns
+// how many bytes they took. Whoever sets the places knows which it set, so
+// none is tested here.
+std::size_t pack_item_places(const packed_places &places, unsigned given, std::uint8_t *out);
 
 // Sets the places given among those that pack_item_places wrote from `in`
 // on, straight in the record handed out; the others are left as they are

@@ -236,9 +236,7 @@ SERVICES_API int16_t SERVICES_CALL c_frmditm(int one, form_block *form, char *na
         }
         pelkarin_item_places &delivered = remember_retrieval_mode(mode);
         if (context.next_item >= context.form.items.size()) return result::no_more_items;
-        item_info info;
-        context.form.deliver(context.next_item++, info, name_buffer, delivered);
-        std::memcpy(form->item, &info, sizeof info);
+        context.form.deliver(context.next_item++, *form->item, name_buffer, delivered);
         return result::done;
     });
 }

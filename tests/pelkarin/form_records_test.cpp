@@ -200,6 +200,18 @@ TEST(ItemRecord, NothingOfAnItemCarriesOverToTheNext) {
     }
 }
 
+// A caller that gives its item area as the name buffer too finds the item's
+// record there: the name is written first.
+TEST(ItemRecord, AnItemAreaThatIsAlsoTheNameBufferHoldsTheRecord) {
+    form_file file(R"({"items": [{"name": "LONG-NAME-OF-AN-ITEM", "level": 1, "length": 3}]})");
+    services_session s;
+    s.open(file.path());
+    ASSERT_EQ(c_frflvchk(2, 1, &s.access), 1);
+    std::memset(&s.item, untouched, sizeof s.item);
+    ASSERT_EQ(c_frmditm(1, &s.form, reinterpret_cast<char *>(&s.item), 1, &s.access), 1) << pelkarin_last_error();
+    EXPECT_EQ(bytes_of(s.item), item_with({{14, 3}, {16, 0x02}, {56, 1}, {58, 3}, {60, 0}}));
+}
+
 TEST(ItemRecord, AFormWithoutItemsEndsAtOnce) {
     form_file file(R"({"record": "EMPTY", "items": []})");
     services_session s;
