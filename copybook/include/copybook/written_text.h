@@ -19,17 +19,29 @@ std::size_t character_bytes(std::string_view text, std::size_t at, std::uint8_t 
 std::size_t character_count(std::string_view text, std::uint8_t code_set);
 
 // True when text is ASCII alone: the same bytes, and valid text, in every
-// code set. (Eight bytes at a time: every data-name is asked.)
+// code set. (Eight bytes at a time, the last eight or four read over the
+// bytes before them: every data-name is asked, and most are short.)
 inline bool is_ascii(std::string_view text) {
-    std::uint64_t high = 0;
-    std::size_t at = 0;
-    for (; text.size() - at >= 8; at += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, text.data() + at, 8);
-        high |= eight;
+    const char *const p = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8) {
+        std::uint64_t high = 0, eight = 0;
+        for (std::size_t at = 0; n - at >= 8; at += 8) {
+            std::memcpy(&eight, p + at, 8);
+            high |= eight;
+        }
+        std::memcpy(&eight, p + n - 8, 8);
+        return ((high | eight) & 0x8080808080808080u) == 0;
     }
-    for (; at < text.size(); ++at) high |= static_cast<unsigned char>(text[at]);
-    return (high & 0x8080808080808080u) == 0;
+    if (n >= 4) {
+        std::uint32_t first = 0, last = 0;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        return ((first | last) & 0x80808080u) == 0;
+    }
+    unsigned high = 0;
+    for (std::size_t at = 0; at < n; ++at) high |= static_cast<unsigned char>(p[at]);
+    return (high & 0x80u) == 0;
 }
 
 }  // namespace travolen::copybook
