@@ -6,13 +6,6 @@ namespace travolen::copybook {
 
 namespace {
 
-// What a picture holds: its digit positions, and a repetition count of 0.
-struct picture_size {
-    long long digits = 0;
-    bool zero_count = false;
-    bool symbols = false;
-};
-
 picture_size measure(std::string_view picture) {
     picture_size size;
     char symbol = 0;
@@ -42,9 +35,10 @@ picture_size measure(std::string_view picture) {
 
 }  // namespace
 
-void check_picture(const RecordEntry &entry, std::size_t index, const dialect &d, item_source items, findings &out) {
+void check_picture(const RecordEntry &entry, std::size_t index, const dialect &d, item_source items,
+                   picture_memo<picture_size> &pictures, findings &out) {
     if (!entry.has_picture) return;
-    picture_size size = measure(entry.picture());
+    const picture_size size = pictures.get(entry.picture(), measure);
     if (size.symbols && !size.zero_count && size.digits <= d.max_digits) return;
     const std::string pic = "PIC " + std::string(entry.picture());
     // In retrieval mode 2 the length written is the item's "field_len".

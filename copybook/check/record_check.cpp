@@ -24,6 +24,7 @@ findings check_record(std::span<const RecordEntry> entries, const RecordLayout &
                       std::uint8_t code_set, item_source items) {
     findings out;
     std::string utf8;  // one text reused for every name: no allocation per entry
+    picture_memo<picture_size> pictures;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::uint64_t bytes = layout.ok() && data_name_needs_length(entries[i]) ? layout.length_of(i) : 0;
         const bool ascii = is_ascii(entries[i].name());
@@ -35,7 +36,7 @@ findings check_record(std::span<const RecordEntry> entries, const RecordLayout &
         if (!ascii && !append_name_in_utf8(utf8, entries[i].name(), code_set))
             out.push_back({i, cause_key::name,
                            "the data-name is not valid text of the record's encoding (-e); name it otherwise"});
-        check_picture(entries[i], i, d, items, out);
+        check_picture(entries[i], i, d, items, pictures, out);
     }
     check_structure(entries, d, items, code_set, out);
     // A record no compiler takes: the entry at which the layout passes the

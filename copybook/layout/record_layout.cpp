@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "layout/picture_memo.h"
+
 namespace travolen::copybook {
 
 namespace {
@@ -52,6 +54,12 @@ std::int64_t picture_bytes(std::string_view picture) {
 
 namespace {
 
+// The storage of a picture: picture_storage's bytes, and whether it holds N.
+struct storage {
+    std::int64_t bytes = 0;
+    bool national = false;
+};
+
 // An open group: its entry, where it begins, and where its next child goes.
 struct OpenGroup {
     std::size_t field;
@@ -92,6 +100,7 @@ RecordLayout lay_out(std::span<const RecordEntry> entries, bool (*pick)(const Re
     if constexpr (keep_fields) layout.fields.reserve(entries.size());
     std::vector<OpenGroup> open;
     std::uint64_t record_size = 0;
+    picture_memo<storage> pictures;
     // Closes the innermost open group: its length is what its children took.
     // False when it passes the limit.
     auto close_group = [&]() {
@@ -140,8 +149,13 @@ RecordLayout lay_out(std::span<const RecordEntry> entries, bool (*pick)(const Re
         }
 
         if (e.has_picture) {
-            bool national = false;
-            const std::int64_t bytes = picture_storage(e.picture(), national);
+            const storage s = pictures.get(e.picture(), [](std::string_view picture) {
+                storage made;
+                made.bytes = picture_storage(picture, made.national);
+                return made;
+            });
+            const bool national = s.national;
+            const std::int64_t bytes = s.bytes;
             if (bytes < 0) return fail(e, "the picture \"" + std::string(e.picture()) + "\" is not one this listing lays out");
             if (!e.usage().empty() && e.usage() != (national ? "NATIONAL" : "DISPLAY"))
                 return fail(e, "USAGE " + std::string(e.usage()) + " is not one this listing lays out");

@@ -2,6 +2,7 @@
 // COBOL's rules for the pictures the generator writes, and the listings.
 #include "copybook/layout_listing.h"
 #include "layout/name_utf8.h"
+#include "layout/picture_memo.h"
 #include "copybook/record_layout.h"
 #include "record_lines.h"
 
@@ -221,6 +222,40 @@ TEST(RecordLayout, Faults) {
     }
     EXPECT_FALSE(lay_out_record({}).ok());
     EXPECT_FALSE(lay_out_record({}, pick_all).ok());
+}
+
+// Pictures that share their first and last four bytes, or their bytes but
+// not their length, each get their own facts, first time and every time
+// after; pictures past eight bytes, and none, are read each time.
+TEST(PictureMemo, EveryPictureGetsItsOwnFacts) {
+    picture_memo<std::string> memo;
+    const std::vector<std::string> pictures = {"X",     "X(3)",     "9(3)",    "ABCD",        "ABCDABCD", "ABCDBCD",
+                                               "ABCDCD", "AB",      "BA",      "X(10)",       "X(1)0",    "N(14)",
+                                               "N(41)", "S9(3)V9", "",        "S9(10)V9(2)", std::string("X\0", 2),
+                                               "X(3)X(3)", "9"};
+    int made = 0;
+    auto make = [&made](std::string_view picture) {
+        ++made;
+        return std::string(picture);
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const std::string &p : pictures) EXPECT_EQ(memo.get(p, make), p) << round << ": " << p;
+    EXPECT_GE(made, static_cast<int>(pictures.size()));
+    // More pictures than the memo keeps, each beside its twin of eight
+    // bytes with the same first and last four ("X(12)" and "X(1(12)").
+    std::vector<std::string> many;
+    for (int n = 1; n <= 3000; ++n) {
+        std::string p = n % 2 ? "X(" : "9(";
+        p.append(std::to_string(n)).append(1, ')');
+        many.push_back(p);
+        if (p.size() >= 4 && p.size() < 8) {
+            std::string twin(p, 0, 4);
+            twin.append(p, p.size() - 4, 4);
+            many.push_back(twin);
+        }
+    }
+    for (int round = 0; round < 2; ++round)
+        for (const std::string &p : many) ASSERT_EQ(memo.get(p, make), p) << round;
 }
 
 TEST(LayoutListing, TextTable) {
