@@ -180,7 +180,7 @@ int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch, nam
     }
     store[0] = static_cast<char>(length);
     store[1] = static_cast<char>(flag);
-    if (work->name_ready == name_readiness::in_builder) settle_whole(work, store + 2);
+    if (work->name_ready == name_readiness::in_builder) take_whole_counted_name(work->builder, static_cast<int>(length), flag);
     return 0;
 }
 

@@ -26,6 +26,9 @@ struct name_layout {
     form_name_kind kind;
 };
 
+// The counted layout's flag byte: 0 for national text.
+form_name_kind counted_kind(uint8_t flag) { return flag == 0 ? form_name_kind::national : form_name_kind::single_byte; }
+
 name_layout layout_of(const reccr_work *work) {
     const char *store = work->name_store;
     switch (work->header.name_format) {
@@ -33,7 +36,7 @@ name_layout layout_of(const reccr_work *work) {
     case NAME_FORMAT_SINGLE_BYTE: return {0, plain_single_byte_max, form_name_kind::single_byte};
     default:
         return {2, std::min<int>(static_cast<unsigned char>(store[0]), counted_text_max),
-                store[1] == 0 ? form_name_kind::national : form_name_kind::single_byte};
+                counted_kind(static_cast<uint8_t>(store[1]))};
     }
 }
 
@@ -51,6 +54,11 @@ bool take_whole_name(reccr_work *work, int length) {
     if (length > std::min(layout.max, national_name_size - 1)) return false;
     set_name(work->builder, length, layout.kind);
     return true;
+}
+
+void take_whole_counted_name(line_builder &b, int length, uint8_t flag) {
+    static_assert(counted_text_max < national_name_size, "a counted name fits in national_name");
+    set_name(b, length, counted_kind(flag));
 }
 
 void load_national_name(const reccr_ctl *ctl) {

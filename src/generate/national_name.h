@@ -17,6 +17,11 @@ void load_national_name(const reccr_ctl *ctl);
 // any other name.
 bool take_whole_name(reccr_work *work, int length);
 
+// take_whole_name for the counted layout, whose length byte (just written)
+// is the name's own length: such a name always fits, and its kind is the
+// one its flag byte gives.
+void take_whole_counted_name(line_builder &b, int length, uint8_t flag);
+
 }  // namespace travolen
 
 #endif
