@@ -28,8 +28,10 @@ bool start_next_line(line_builder &b) {
 }
 
 bool leave_line(line_builder &b, char *pos) {
-    if (!start_next_line(b)) return false;
+    // The line is ended only when a next one can be started.
+    if (b.lines_used >= page_lines) return false;
     if (b.long_lines) end_long_line(b, pos);
+    start_next_line(b);
     return true;
 }
 

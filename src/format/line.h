@@ -36,18 +36,11 @@ inline void blank_slot(const line_builder &b, char *slot) {
 // Offset of a write position in the line being written.
 inline int offset_of(const line_builder &b, const char *pos) { return static_cast<int>(pos - b.line); }
 
-// Ends a long line with a NUL at pos, on the line being written or one left
-// before it, and notes where, so that the line is handed out without a
-// search for its end.
+// Ends the long line being written with a NUL at pos and notes where, so
+// that the line is handed out without a search for its end.
 inline void end_long_line(line_builder &b, char *pos) {
-    int line = b.lines_used - 1;
-    int at = static_cast<int>(pos - b.line);
-    if (at < 0) {
-        --line;
-        at += long_slot;
-    }
     *pos = '\0';
-    b.line_end[line] = static_cast<uint8_t>(at);
+    b.line_end[b.lines_used - 1] = static_cast<uint8_t>(pos - b.line);
 }
 
 // The two digits of each number below 256, as a table: every entry writes a
