@@ -60,6 +60,22 @@ constexpr std::size_t max_string_length = 65536;
 
 namespace json_detail {
 
+// A space between JSON tokens: space, tab, line feed, carriage return.
+constexpr bool is_json_space(char c) {
+    constexpr std::uint64_t spaces = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r';
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' && (spaces >> byte & 1) != 0;
+}
+
+// The bytes of eight of a string that end its plain run: its closing quote,
+// an escape's backslash, a control character; each as its top bit, the
+// lowest exact (travolen::platform::zero_bytes).
+constexpr std::uint64_t plain_run_stops(std::uint64_t word) {
+    using travolen::platform::zero_bytes;
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    return zero_bytes(word ^ ('"' * ones)) | zero_bytes(word ^ ('\\' * ones)) | zero_bytes(word & (0xE0 * ones));
+}
+
 // Thrown when a string being read grows past max_string_length.
 struct string_too_long {};
 
@@ -104,8 +120,6 @@ public:
     // the buffer has room for eight: the bytes left over go through Take and
     // Put one at a time, so a string too long is refused at the same byte.
     void copy_plain_run() {
-        using travolen::platform::zero_bytes;
-        constexpr std::uint64_t ones = 0x0101010101010101u;
         constexpr std::uint64_t high_bits = 0x8080808080808080u;
         const char *at = at_;
         char *put = put_;
@@ -116,8 +130,7 @@ public:
             std::uint64_t word;
             std::memcpy(&word, at, sizeof word);
             std::memcpy(put, &word, sizeof word);  // bytes past the run are overwritten later or never read
-            const std::uint64_t stops =
-                zero_bytes(word ^ ('"' * ones)) | zero_bytes(word ^ ('\\' * ones)) | zero_bytes(word & (0xE0 * ones));
+            const std::uint64_t stops = plain_run_stops(word);
             if (stops != 0) {
                 // The lowest stop is exact (a borrow only sets bits above a
                 // true one). The bits up to it cover the run's bytes and the
@@ -141,9 +154,8 @@ public:
     // right before every value (after each comment too), so where this
     // stopped last is where the value read last began.
     void skip_spaces() {
-        constexpr std::uint64_t spaces = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r';
         const char *at = at_;
-        while (static_cast<unsigned char>(*at) <= ' ' && (spaces >> static_cast<unsigned char>(*at) & 1) != 0) ++at;
+        while (is_json_space(*at)) ++at;
         at_ = at;
         after_spaces_ = at;
     }

@@ -20,7 +20,6 @@
 #include <string_view>
 
 #include "json_events.h"
-#include "platform/blanks.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -47,12 +46,6 @@ public:
 private:
     std::size_t offset(const char *at) const { return static_cast<std::size_t>(at - begin_); }
 
-    static bool is_space(char c) {
-        constexpr std::uint64_t spaces = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r';
-        const auto byte = static_cast<unsigned char>(c);
-        return byte <= ' ' && (spaces >> byte & 1) != 0;
-    }
-
     // Passes spaces and comments; false at a comment that is not closed or
     // a '/' that begins none. A NUL inside the text ends it for the parser
     // (it then finds a fault or bytes after the value), so it stops here too.
@@ -65,7 +58,7 @@ private:
     }
     [[gnu::noinline]] bool skip_more() {
         for (;;) {
-            while (is_space(*at_)) ++at_;
+            while (json_detail::is_json_space(*at_)) ++at_;
             if (*at_ != '/') return true;
             if (at_[1] == '*') {
                 at_ += 2;
@@ -185,15 +178,12 @@ private:
             }
 #endif
             if (end_ - at >= 8) {
-                using travolen::platform::zero_bytes;
-                constexpr std::uint64_t ones = 0x0101010101010101u;
                 std::uint64_t word;
                 std::memcpy(&word, at, sizeof word);
-                const std::uint64_t stops = zero_bytes(word ^ ('"' * ones)) | zero_bytes(word ^ ('\\' * ones)) |
-                                            zero_bytes(word & (0xE0 * ones));
+                const std::uint64_t stops = json_detail::plain_run_stops(word);
                 // The lowest stop is exact; the bits up to it cover the
                 // string's bytes and the stop's own, which is ASCII.
-                ascii = ascii && (word & (stops ^ (stops - 1)) & (0x80 * ones)) == 0;
+                ascii = ascii && (word & (stops ^ (stops - 1)) & 0x8080808080808080u) == 0;
                 if (stops != 0) {
                     at += std::countr_zero(stops) / 8;
                     break;
