@@ -119,34 +119,11 @@ void make_prefix_ready(const reccr_ctl *ctl, line_builder &b) {
     b.prefix_ready_len = static_cast<uint8_t>(length);
 }
 
-char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {
-    b.name_col = static_cast<uint8_t>(offset_of(b, pos));
-    if (ctl->prefix_len != 0 && is_kind_mismatch(ctl, b)) {
-        ctl->status = -1;
-        ctl->detail = RECCR_PREFIX_KIND;
-    }
-    const bool national = ctl->national_names == 1 && b.name_kind == form_name_kind::national;
-    // A single-byte name that the form gives stands in the national area.
-    const bool form_single_byte = !national && ctl->national_names == 1 && b.name_kind == form_name_kind::single_byte;
-    const std::string_view name = national || form_single_byte ? std::string_view(b.national_name, b.national_len)
-                                                               : std::string_view(b.ascii_name, b.ascii_len);
-    // A prefix belongs to a name: without one, "WS-" alone would be no COBOL
-    // word. A national name the form gives is one even when nothing of it
-    // is written (full-width spaces only). A prefix that ends before its
-    // first byte (a space or NUL there) adds nothing, not even its hyphen: a
-    // data-name never begins or ends with one.
-    const bool has_name = national || !name.empty();
-    bool has_prefix = has_name && ctl->prefix_len != 0 && b.prefix_given == 1;
+namespace {
 
-    // The prefix is written at its real length (it ends at a NUL or space
-    // before prefix_len) and is continued like the name when it is long.
-    if (has_prefix && ctl->prefix_after == 0) {
-        pos = put_prefix(ctl, b, pos);
-        pos = put_joining_hyphen(ctl, b, pos);
-    }
-
-    // Only attribute entries bear a suffix: an item's own entry takes no
-    // run for it.
+// The name and its suffix. Only attribute entries bear a suffix: an item's
+// own entry takes no run for it.
+char *put_name_and_suffix(const reccr_ctl *ctl, line_builder &b, char *pos, bool national, std::string_view name) {
     if (national) {
         pos = put_national_run(b, pos, name, ctl->code_set);
         if (b.suffix_j.length != 0) pos = put_national_run(b, pos, {b.suffix_j.bytes, b.suffix_j.length}, ctl->code_set);
@@ -154,7 +131,40 @@ char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {
         pos = put_ascii_run(b, pos, name);
         if (b.suffix_a.length != 0) pos = put_ascii_run(b, pos, {b.suffix_a.bytes, b.suffix_a.length});
     }
+    return pos;
+}
 
+}  // namespace
+
+char *put_data_name(reccr_ctl *ctl, char *pos, line_builder &b) {
+    b.name_col = static_cast<uint8_t>(offset_of(b, pos));
+    const bool national = ctl->national_names == 1 && b.name_kind == form_name_kind::national;
+    // A single-byte name that the form gives stands in the national area.
+    const bool form_single_byte = !national && ctl->national_names == 1 && b.name_kind == form_name_kind::single_byte;
+    const std::string_view name = national || form_single_byte ? std::string_view(b.national_name, b.national_len)
+                                                               : std::string_view(b.ascii_name, b.ascii_len);
+    // Most records are written without a prefix: nothing else to weigh.
+    if (ctl->prefix_len == 0) return put_name_and_suffix(ctl, b, pos, national, name);
+
+    if (is_kind_mismatch(ctl, b)) {
+        ctl->status = -1;
+        ctl->detail = RECCR_PREFIX_KIND;
+    }
+    // A prefix belongs to a name: without one, "WS-" alone would be no COBOL
+    // word. A national name the form gives is one even when nothing of it
+    // is written (full-width spaces only). A prefix that ends before its
+    // first byte (a space or NUL there) adds nothing, not even its hyphen: a
+    // data-name never begins or ends with one.
+    const bool has_name = national || !name.empty();
+    const bool has_prefix = has_name && b.prefix_given == 1;
+
+    // The prefix is written at its real length (it ends at a NUL or space
+    // before prefix_len) and is continued like the name when it is long.
+    if (has_prefix && ctl->prefix_after == 0) {
+        pos = put_prefix(ctl, b, pos);
+        pos = put_joining_hyphen(ctl, b, pos);
+    }
+    pos = put_name_and_suffix(ctl, b, pos, national, name);
     if (has_prefix && ctl->prefix_after == 1) {
         pos = put_joining_hyphen(ctl, b, pos);
         pos = put_prefix(ctl, b, pos);
