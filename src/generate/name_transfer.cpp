@@ -1,6 +1,7 @@
 #include "generate/name_transfer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "format/national_text.h"
@@ -58,9 +59,12 @@ inline int64_t convert_wide(const char *text, uint32_t units, bool euc_jp, char 
 // Whether units UTF-16LE units at text hold a NUL, a space or a full-width
 // space, where the text of a data-name ends or is rewritten.
 bool has_break_unit(const char *text, uint32_t units) {
+    static_assert(std::endian::native == std::endian::little, "a unit is read as it lies in memory");
     for (uint32_t i = 0; i < units; ++i) {
-        const unsigned unit = static_cast<unsigned char>(text[2 * i]) | static_cast<unsigned char>(text[2 * i + 1]) << 8;
-        if (unit == 0x0000 || unit == 0x0020 || unit == 0x3000) return true;
+        uint16_t unit;
+        std::memcpy(&unit, text + 2 * i, 2);
+        // 0x0000 and 0x0020 differ in one bit only.
+        if ((unit & ~0x0020u) == 0 || unit == 0x3000) return true;
     }
     return false;
 }
