@@ -633,6 +633,16 @@ private:
     void item_value(const json_value &v) {
         std::size_t rule = std::exchange(pending_, no_key);
         if (rule == no_key) return skip(v);
+        item_value_by(rule, v, std::make_index_sequence<std::size(item_keys)>{});
+    }
+    // Each rule's check and store made for it alone, so that neither the
+    // kind of check nor the store is looked up for every value.
+    template <std::size_t... rule>
+    void item_value_by(std::size_t index, const json_value &v, std::index_sequence<rule...>) {
+        (void)((index == rule && (item_value_of<rule>(v), true)) || ...);
+    }
+    template <std::size_t rule>
+    void item_value_of(const json_value &v) {
         std::int64_t read = 0;
         if (!check_value(item_keys[rule].key, v, item_keys[rule].check, read, true)) {
             item_failed_ = true;
