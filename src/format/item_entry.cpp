@@ -28,8 +28,10 @@ char *put_occurs(line_builder &b, char *pos) {
 namespace {
 
 // Writes one entry starting on entry_line, which is the builder's current
-// line. Returns the page bytes in use.
-uint16_t put_item_entry(reccr_ctl *ctl, char *entry_line) {
+// line. Returns the page lines in use. Always inline: every item entry takes
+// it, and as a call of its own it saved and restored the registers that the
+// request around it has saved already.
+[[gnu::always_inline]] inline uint16_t put_item_entry(reccr_ctl *ctl, char *entry_line) {
     line_builder &b = work_of(ctl)->builder;
     char *pos = place_level(entry_line, b.level);
     if (b.ascii_name[0] == ' ') {
