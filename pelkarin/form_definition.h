@@ -85,6 +85,15 @@ struct form_item {
     std::uint32_t places_at = 0;        // its places, packed, from here in the form's places
 };
 
+// Zeroes a record of a few hundred bytes at most, 64 bytes a step: GCC
+// clears a larger block at once with a string instruction, which takes
+// longer to start than the few vector stores of each step.
+inline void clear_record(void *record, std::size_t size) {
+    auto *bytes = static_cast<unsigned char *>(record);
+    for (; size >= 64; size -= 64, bytes += 64) std::memset(bytes, 0, 64);
+    std::memset(bytes, 0, size);
+}
+
 struct form_definition {
     form_header header{};
     delivered_name record_name;
@@ -121,7 +130,7 @@ struct form_definition {
         const form_item &item = items[index];
         const item_fields &f = item.fields;
         std::memcpy(name_buffer, &names[item.name_at], item.name_size);
-        std::memset(&info, 0, sizeof info);
+        clear_record(&info, sizeof info);
         std::memcpy(info.item_name, f.item_name, sizeof info.item_name);
         info.item_type = f.item_type;
         info.decimals = f.decimals;
@@ -133,7 +142,7 @@ struct form_definition {
         info.field_len = f.field_len;
         info.data_len = f.data_len;
         info.occurs_count = f.occurs_count;
-        at = pelkarin_item_places{};
+        clear_record(&at, sizeof at);
         at.number = static_cast<std::int32_t>(index + 1);
         std::memcpy(at.id, f.item_name, sizeof f.item_name);
         at.name_characters = item.name_characters;
