@@ -97,7 +97,6 @@ std::string byte_values(std::string_view character) {
 // COB-CRT-STATUS may name a numeric item of 4 digits or more, or another
 // item of 4 bytes (a group too): cobc then takes it for the CRT STATUS item.
 bool is_crt_status_item(const RecordEntry &e, std::uint64_t bytes) {
-    static_assert(std::string_view("COB-CRT-STATUS").size() == 14, "data_name_needs_length picks its names");
     bool numeric = e.has_picture && e.picture().find_first_of("XxNn") == std::string_view::npos &&
                    e.picture().find('9') != std::string_view::npos;
     return numeric ? bytes >= 4 : bytes == 4;
@@ -125,7 +124,7 @@ void check_data_name(const RecordEntry &e, bool ascii, std::uint64_t bytes, std:
                 shown() + " is a word of the compiler's text directives, which cobc acts on wherever it stands");
             break;
         case word_use::register_:
-            if (is_crt_status_item(e, bytes) && same_letters(name, "COB-CRT-STATUS")) break;
+            if (is_crt_status_item(e, bytes) && same_letters(name, crt_status_register)) break;
             add(out, entry, name_fault::reserved,
                 shown() + " is the name of a register of the compiler in the " + std::string(d.name) +
                     " dialect, so no plain reference can use it");

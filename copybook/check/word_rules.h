@@ -23,9 +23,13 @@ namespace travolen::copybook {
 void check_data_name(const RecordEntry &e, bool ascii, std::uint64_t bytes, std::size_t entry, const dialect &d,
                      std::uint8_t code_set, findings &out);
 
+// The register that an item may be named after when it has the size the
+// register has.
+inline constexpr std::string_view crt_status_register = "COB-CRT-STATUS";
+
 // Whether check_data_name reads the entry's length: only a name that may be
-// the register COB-CRT-STATUS, whose rule depends on the item's size.
-inline bool data_name_needs_length(const RecordEntry &e) { return e.name().size() == 14; }
+// the register crt_status_register, whose rule depends on the item's size.
+inline bool data_name_needs_length(const RecordEntry &e) { return e.name().size() == crt_status_register.size(); }
 
 }  // namespace travolen::copybook
 
