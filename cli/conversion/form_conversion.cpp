@@ -33,15 +33,15 @@ struct form_closer {
 // form takes some 50 bytes of JSON an entry (an item, its attribute
 // FILLER), rarely fewer than 40. The room is made once, so that the entries
 // are not copied as they grow; room left over is never touched, so it costs
-// no memory. Capped, so that a large form asks no more room than its record
-// may need; 0 when the size cannot be told (standard input).
+// no memory. A file past the largest form the services read is refused:
+// it asks no more room than that form; 0 when the size cannot be told
+// (standard input).
 std::size_t entries_expected(const std::string &path) {
     std::error_code error;
     const std::uintmax_t bytes = std::filesystem::file_size(path, error);
     if (error) return 0;
     constexpr std::uintmax_t form_bytes_an_entry = 40;
-    constexpr std::uintmax_t most = std::uintmax_t{1} << 22;
-    return static_cast<std::size_t>(std::min(bytes / form_bytes_an_entry, most));
+    return static_cast<std::size_t>(std::min<std::uintmax_t>(bytes, PELKARIN_FORM_FILE_LIMIT) / form_bytes_an_entry);
 }
 
 }  // namespace
