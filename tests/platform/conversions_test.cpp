@@ -81,6 +81,9 @@ TEST(platform_conversion, utf16le_to_utf8_keeps_the_whole_characters_that_fit) {
         {"surrogate pair fits in four", std::string("\x3D\xD8\x00\xDE", 4), 4, "\xF0\x9F\x98\x80"},
         {"lone low surrogate", std::string("\x00\xDE\x41\x00", 4), 8, "\xEF\xBF\xBD" "A"},
         {"high surrogate at the end", std::string("\x41\x00\x3D\xD8", 4), 8, "A\xEF\xBF\xBD"},
+        {"high surrogate before a letter", std::string("\x3D\xD8\x41\x00", 4), 8, "\xEF\xBF\xBD" "A"},
+        {"high surrogate before a letter, room for the replacement only", std::string("\x3D\xD8\x41\x00", 4), 3,
+         "\xEF\xBF\xBD"},
         {"no room", std::string("A\0", 2), 0, ""},
         // Rooms that hold every character, with each size of character
         // last.
