@@ -2,11 +2,8 @@
 // four-byte characters and a lone surrogate becomes U+FFFD, as the Windows
 // conversion does; invalid UTF-8 is refused whole.
 #include "platform/platform.h"
+#include "platform/utf16le_to_utf8.h"
 
-#include <bit>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
 
 namespace travolen::platform {
 
@@ -65,90 +62,24 @@ int utf16_to_utf8(const char16_t *units, int count, char *out, int out_size) {
     return written;
 }
 
-namespace {
+namespace detail {
 
-// The unit whose two bytes, low byte first, are at p.
-char32_t unit_at(const char *p) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint16_t u;
-        std::memcpy(&u, p, 2);
-        return u;
-    } else {
-        return static_cast<char32_t>(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8);
+int utf16le_to_utf8_rest(const char *bytes, int count, int from, char *out, int written, int room) {
+    auto unit = [bytes](int k) {
+        return static_cast<char32_t>(static_cast<unsigned char>(bytes[2 * k]) |
+                                     static_cast<unsigned char>(bytes[2 * k + 1]) << 8);
+    };
+    for (int i = from; i < count; ++i) {
+        const char32_t c = next_code_point(unit, i, count);
+        const int n = utf8_size(c);
+        if (written + n > room) break;
+        put_utf8(c, out + written);
+        written += n;
     }
+    return written;
 }
 
-// The three bytes of a character from U+0800 to U+FFFF.
-void put_three(char32_t c, char *out) {
-    out[0] = static_cast<char>(0xE0 | c >> 12);
-    out[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-}
-
-// The code point of the surrogate unit just before p, with stop where the
-// units end: a pair's second unit is taken, p moving past it. Out of line:
-// rare, and it would take registers from the common characters' loop.
-[[gnu::noinline]] char32_t surrogate_code_point(const char *&p, const char *stop) {
-    const char32_t c = unit_at(p - 2);
-    if (is_high_surrogate(c) && p != stop && is_low_surrogate(unit_at(p))) {
-        const char32_t low = unit_at(p);
-        p += 2;
-        return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-    }
-    return replacement;
-}
-
-// utf16le_to_utf8_whole; with checked false the caller has made sure that
-// every character fits, so no character weighs the room left.
-template <bool checked>
-int utf16le_to_utf8_run(const char *bytes, int count, char *out, int room) {
-    char *at = out;
-    char *const end = out + room;
-    const char *p = bytes;
-    const char *const stop = bytes + 2 * static_cast<std::ptrdiff_t>(count);
-    auto fits = [&](std::ptrdiff_t n) { return !checked || end - at >= n; };
-    while (p != stop) {
-        char32_t c = unit_at(p);
-        p += 2;
-        // Most characters of a national name (kana, ideographs) take three
-        // bytes and lie below the surrogates: they are tested first.
-        if (c - 0x800 < 0xD800 - 0x800) {
-            if (!fits(3)) break;
-            put_three(c, at);
-            at += 3;
-        } else if (c < 0x80) {
-            if (!fits(1)) break;
-            at[0] = static_cast<char>(c);
-            at += 1;
-        } else if (c < 0x800) {
-            if (!fits(2)) break;
-            at[0] = static_cast<char>(0xC0 | c >> 6);
-            at[1] = static_cast<char>(0x80 | (c & 0x3F));
-            at += 2;
-        } else if (c >= 0xE000) {
-            if (!fits(3)) break;
-            put_three(c, at);
-            at += 3;
-        } else {
-            c = surrogate_code_point(p, stop);
-            const int n = utf8_size(c);
-            if (!fits(n)) break;
-            put_utf8(c, at);
-            at += n;
-        }
-    }
-    return static_cast<int>(at - out);
-}
-
-}  // namespace
-
-int utf16le_to_utf8_whole(const char *bytes, int count, char *out, int room) {
-    if (count <= 0) return 0;
-    // A unit gives at most three bytes (a surrogate pair four for two):
-    // with three bytes of room a unit every character fits.
-    if (count <= room / 3) return utf16le_to_utf8_run<false>(bytes, count, out, room);
-    return utf16le_to_utf8_run<true>(bytes, count, out, room);
-}
+}  // namespace detail
 
 int decode_utf8(const char *text, std::size_t available, char32_t &character) {
     auto lead = static_cast<unsigned char>(text[0]);

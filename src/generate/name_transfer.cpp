@@ -8,6 +8,7 @@
 #include "format/text.h"
 #include "generate/national_name.h"
 #include "platform/platform.h"
+#include "platform/utf16le_to_utf8.h"
 #include "state/failure.h"
 
 namespace travolen {

@@ -8,6 +8,7 @@
 #include "platform/code_set_text.h"
 #include "platform/file_base_name.h"
 #include "platform/platform.h"
+#include "platform/utf16le_to_utf8.h"
 #include "platform/shown_text.h"
 #include "travolen.h"
 

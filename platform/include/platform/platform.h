@@ -30,10 +30,8 @@ constexpr int conversion_failed = -1;
 
 // UTF-16 little-endian to UTF-8; surrogate pairs become four-byte characters.
 int utf16_to_utf8(const char16_t *units, int count, char *out, int out_size);
-// UTF-16 little-endian as count pairs of bytes (low byte first), to UTF-8
-// in one pass: the whole characters that fit in room bytes are written and
-// the rest is left out. Returns the bytes written; it never fails.
-int utf16le_to_utf8_whole(const char *bytes, int count, char *out, int room);
+// UTF-16 little-endian as pairs of bytes to UTF-8, the whole characters
+// that fit: utf16le_to_utf8_whole in platform/utf16le_to_utf8.h.
 // UTF-8 to UTF-16; invalid UTF-8 gives 0.
 int utf8_to_utf16(const char *text, int length, char16_t *out, int out_units);
 // The UTF-8 character that begins text (of `available` bytes, at least 1):
