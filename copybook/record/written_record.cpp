@@ -29,19 +29,42 @@ bool is_level_word(std::string_view text) {
     return true;
 }
 
-bool is_usage_word(std::string_view w) {
-    constexpr std::string_view words[] = {
-        "DISPLAY", "NATIONAL", "BINARY",  "COMP",   "COMP-1", "COMP-2", "COMP-3", "COMP-4",
-        "COMP-5",  "COMP-X",   "COMPUTATIONAL", "COMPUTATIONAL-3", "COMPUTATIONAL-5",
-        "PACKED-DECIMAL", "INDEX", "POINTER"};
-    // Most words asked about are pictures (X(3), 9(5)V9(2), S9(4)), which
-    // begin with none of the letters a usage word begins with.
-    if (w.empty()) return false;
-    switch (w[0]) {
-    case 'B': case 'C': case 'D': case 'I': case 'N': case 'P': break;
+constexpr std::string_view usage_words[] = {
+    "DISPLAY", "NATIONAL", "BINARY",  "COMP",   "COMP-1", "COMP-2", "COMP-3", "COMP-4",
+    "COMP-5",  "COMP-X",   "COMPUTATIONAL", "COMPUTATIONAL-3", "COMPUTATIONAL-5",
+    "PACKED-DECIMAL", "INDEX", "POINTER"};
+constexpr std::string_view clause_words[] = {"PIC", "PICTURE", "OCCURS", "USAGE"};
+
+// Most words asked about are pictures (X(3), 9(5)V9(2), S9(4)), which begin
+// with none of the letters a usage or clause word begins with: a word is
+// turned away by its first letter before any compare.
+constexpr bool may_be_usage_word(char first) {
+    switch (first) {
+    case 'B': case 'C': case 'D': case 'I': case 'N': case 'P': return true;
     default: return false;
     }
-    for (std::string_view u : words)
+}
+constexpr bool may_be_clause_word(char first) {
+    switch (first) {
+    case 'B': case 'C': case 'D': case 'I': case 'N': case 'O': case 'P': case 'U': return true;
+    default: return false;
+    }
+}
+
+// The letters above are written out for speed; these keep them in step with
+// the word lists.
+constexpr bool every_first_letter_passes() {
+    for (std::string_view u : usage_words)
+        if (!may_be_usage_word(u[0]) || !may_be_clause_word(u[0])) return false;
+    for (std::string_view c : clause_words)
+        if (!may_be_clause_word(c[0])) return false;
+    return true;
+}
+static_assert(every_first_letter_passes(), "a usage or clause word begins with a letter turned away");
+
+bool is_usage_word(std::string_view w) {
+    if (w.empty() || !may_be_usage_word(w[0])) return false;
+    for (std::string_view u : usage_words)
         if (w == u) return true;
     return false;
 }
@@ -57,13 +80,10 @@ bool is_word(std::string_view w, const char (&word)[N]) {
 }
 
 bool is_clause_word(std::string_view w) {
-    // A picture string begins with a letter no clause word begins with, mostly.
-    if (w.empty()) return false;
-    switch (w[0]) {
-    case 'B': case 'C': case 'D': case 'I': case 'N': case 'O': case 'P': case 'U': break;
-    default: return false;
-    }
-    return w == "PIC" || w == "PICTURE" || w == "OCCURS" || w == "USAGE" || is_usage_word(w);
+    if (w.empty() || !may_be_clause_word(w[0])) return false;
+    for (std::string_view c : clause_words)
+        if (w == c) return true;
+    return is_usage_word(w);
 }
 
 // The words of one entry, each a view into the entry's text.
