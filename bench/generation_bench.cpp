@@ -91,8 +91,11 @@ run_result convert(reccr_ctl &ctl) {
 }
 
 // The floor: lines copied one by one into the caller's buffer. Not inlined,
-// so that an instruction count can name it beside frreccr.
-[[gnu::noinline]] void copy_floor(char *out, const char *from, long lines, long line_bytes) {
+// so that an instruction count can name it beside frreccr. Its loop was seen
+// 10% slower or faster with nothing changed but where the linker put it;
+// starting it on a cache line of its own keeps the floor where it is
+// whatever the library's code does around it.
+[[gnu::noinline, gnu::aligned(64)]] void copy_floor(char *out, const char *from, long lines, long line_bytes) {
     for (long i = 0; i < lines; ++i) {
         std::memcpy(out, from, static_cast<std::size_t>(line_bytes));
         benchmark::ClobberMemory();
