@@ -1,7 +1,6 @@
 #include "generate/name_transfer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "format/national_text.h"
@@ -57,27 +56,6 @@ inline int64_t convert_wide(const char *text, uint32_t units, bool euc_jp, char 
     return platform::utf16le_to_utf8_whole(text, static_cast<int>(units), dest, static_cast<int>(room));
 }
 
-// Whether units UTF-16LE units at text hold a NUL, a space or a full-width
-// space, where the text of a data-name ends or is rewritten.
-bool has_break_unit(const char *text, uint32_t units) {
-    static_assert(std::endian::native == std::endian::little, "a unit is read as it lies in memory");
-    for (uint32_t i = 0; i < units; ++i) {
-        uint16_t unit;
-        std::memcpy(&unit, text + 2 * i, 2);
-        // 0x0000 and 0x0020 differ in one bit only.
-        if ((unit & ~0x0020u) == 0 || unit == 0x3000) return true;
-    }
-    return false;
-}
-
-// Whether the name of units UTF-16LE units at text is taken whole once
-// converted: the code set writes it as UTF-8 and it holds nothing that a
-// data-name drops or ends at.
-bool wide_is_whole(const reccr_ctl *ctl, const char *text, uint32_t units) {
-    if (ctl->code_set != RECCR_UTF8_BE && ctl->code_set != RECCR_UTF8_LE) return false;
-    return !has_break_unit(text, std::min(units, max_units));
-}
-
 // Where a name goes: a name taken whole straight to national_name when the
 // target allows it, any other to the store's text area.
 char *destination(reccr_work *work, bool whole, name_target target, char *store_text) {
@@ -87,6 +65,41 @@ char *destination(reccr_work *work, bool whole, name_target target, char *store_
 void note_whole(reccr_work *work, const char *dest, int64_t length) {
     work->name_ready = dest == work->builder.national_name ? name_readiness::in_builder : name_readiness::in_store;
     work->ready_name_len = static_cast<uint8_t>(length);
+}
+
+// A converted UTF-16 name: its length (or wide_failed), where it was
+// written, and whether it is taken whole.
+struct wide_name {
+    int64_t length;
+    char *dest;
+    bool whole;
+};
+
+// Converts units UTF-16LE units at text, keeping at most room bytes of
+// whole characters. A name is taken whole when the code set writes it as
+// UTF-8 and it holds no NUL, space or full-width space, where the text of a
+// data-name ends or is rewritten. The search for those is made in the same
+// pass as the conversion, over every unit (also those past the room): the
+// name is written to national_name when the target allows a whole name
+// there, and moved to store_text when one turns up.
+[[gnu::always_inline]] inline wide_name convert_national(const reccr_ctl *ctl, reccr_work *work, const char *text, uint32_t units,
+                                                      name_target target, char *store_text, uint32_t room) {
+    if (ctl->code_set != RECCR_UTF8_BE && ctl->code_set != RECCR_UTF8_LE)
+        return {convert_wide(text, units, ctl->code_set == RECCR_EUC_JP, store_text, room), store_text, false};
+    char *dest = destination(work, true, target, store_text);
+    bool breaks = false;
+    const auto note_break = [&breaks](char32_t unit) {
+        // Plain equalities, so that the conversion's own range tests drop
+        // those that cannot hold for a unit.
+        breaks |= (unit == 0) | (unit == 0x20) | (unit == 0x3000);
+    };
+    const int length = platform::utf16le_to_utf8_whole(text, static_cast<int>(std::min(units, max_units)), dest,
+                                                       static_cast<int>(room), note_break);
+    if (breaks && dest != store_text) {
+        copy_n(store_text, dest, static_cast<uint16_t>(length));
+        dest = store_text;
+    }
+    return {length, dest, !breaks};
 }
 
 // Takes a name converted straight into national_name there. When its layout
@@ -124,7 +137,6 @@ int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch, nam
     work->name_ready = name_readiness::none;
     if (ctl->code_set == RECCR_SHIFT_JIS) return 0;  // delivered in place, taken unchanged
     char *store = work->name_store;
-    bool euc_jp = ctl->code_set == RECCR_EUC_JP;
     uint8_t format = work->header.name_format;
 
     if (format == NAME_FORMAT_NATIONAL || format == NAME_FORMAT_SINGLE_BYTE) {
@@ -134,16 +146,15 @@ int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch, nam
             constexpr uint32_t room = NAME_STORE_SIZE - 1;
             if (format == NAME_FORMAT_NATIONAL) {
                 const uint32_t units = wide_length(scratch, NAME_BUFFER_SIZE) / 2;
-                const bool whole = wide_is_whole(ctl, scratch, units);
-                char *dest = destination(work, whole, target, store);
-                length = convert_wide(scratch, units, euc_jp, dest, room);
+                const wide_name name = convert_national(ctl, work, scratch, units, target, store, room);
+                length = name.length;
                 if (length == wide_failed) {
                     store[0] = 0;
                     return fail(ctl, RECCR_NO_MEMORY);
                 }
-                if (whole) note_whole(work, dest, length);
+                if (name.whole) note_whole(work, name.dest, length);
                 // The store's text is empty when the builder took the name.
-                if (dest != store && !settle_whole(work, store)) length = 0;
+                if (name.dest != store && !settle_whole(work, store)) length = 0;
             } else {
                 length = std::min<int64_t>(strnlen(scratch, NAME_BUFFER_SIZE), room);
                 copy_n(store, scratch, static_cast<uint16_t>(length));
@@ -166,14 +177,13 @@ int16_t transfer_name(reccr_ctl *ctl, reccr_work *work, const char *scratch, nam
     int64_t length = std::min<uint32_t>(declared, text_in_buffer);
     if (flag == 0) {
         const auto units = static_cast<uint32_t>(length) / 2;
-        const bool whole = wide_is_whole(ctl, scratch + 2, units);
-        char *dest = destination(work, whole, target, store + 2);
-        length = convert_wide(scratch + 2, units, euc_jp, dest, text_in_store);
+        const wide_name name = convert_national(ctl, work, scratch + 2, units, target, store + 2, text_in_store);
+        length = name.length;
         if (length == wide_failed) {
             store[0] = 0;
             return fail(ctl, RECCR_NO_MEMORY);
         }
-        if (whole) note_whole(work, dest, length);
+        if (name.whole) note_whole(work, name.dest, length);
     } else {
         length = std::min<int64_t>(length, text_in_store);
         // Single-byte text is taken whole when nothing in it ends it.

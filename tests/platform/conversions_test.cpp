@@ -78,6 +78,9 @@ TEST(platform_conversion, utf16le_to_utf8_keeps_the_whole_characters_that_fit) {
     const case_ cases[] = {
         {"all fit", std::string("A\0\x42\x30", 4), 4, "A\xE3\x81\x82"},
         {"three-byte character does not fit", std::string("A\0\x42\x30", 4), 3, "A"},
+        // The conversion ends at the first character that does not fit,
+        // although the letter after it would.
+        {"a letter after a three-byte character that does not fit", std::string("A\0\x42\x30" "B\0", 6), 3, "A"},
         {"surrogate pair does not fit in three", std::string("\x3D\xD8\x00\xDE", 4), 3, ""},
         {"surrogate pair fits in four", std::string("\x3D\xD8\x00\xDE", 4), 4, "\xF0\x9F\x98\x80"},
         {"lone low surrogate", std::string("\x00\xDE\x41\x00", 4), 8, "\xEF\xBF\xBD" "A"},
@@ -113,6 +116,19 @@ TEST(platform_conversion, utf16le_to_utf8_keeps_the_whole_characters_that_fit) {
         std::memset(out, '#', sizeof out);
         int n = platform::utf16le_to_utf8_whole(c.in.data(), static_cast<int>(c.in.size() / 2), out, c.room);
         EXPECT_EQ(hex(std::string(out, static_cast<size_t>(n))), hex(c.out));
+        // Every unit is shown to the watcher, in order, also those past the
+        // room; the characters written are the same.
+        std::u16string seen;
+        char watched[16];
+        std::memset(watched, '#', sizeof watched);
+        int m = platform::utf16le_to_utf8_whole(c.in.data(), static_cast<int>(c.in.size() / 2), watched, c.room,
+                                                [&seen](char32_t unit) { seen += static_cast<char16_t>(unit); });
+        EXPECT_EQ(std::string(watched, sizeof watched), std::string(out, sizeof out));
+        EXPECT_EQ(m, n);
+        std::u16string units;
+        for (size_t k = 0; k + 1 < c.in.size(); k += 2)
+            units += static_cast<char16_t>(static_cast<unsigned char>(c.in[k]) | static_cast<unsigned char>(c.in[k + 1]) << 8);
+        EXPECT_EQ(seen, units);
         for (size_t k = static_cast<size_t>(n); k < sizeof out; ++k)
             EXPECT_EQ(out[k], '#') << "nothing written past the characters, byte " << k;
     }

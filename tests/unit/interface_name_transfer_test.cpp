@@ -93,14 +93,15 @@ protected:
     reccr_ctl ctl{};
     char scratch[NAME_BUFFER_SIZE]{};
 
-    void deliver(uint8_t code_set, uint8_t name_format, const std::string &raw) {
+    void deliver(uint8_t code_set, uint8_t name_format, const std::string &raw,
+                 travolen::name_target target = travolen::name_target::store) {
         ctl.code_set = code_set;
         work->header.name_format = name_format;
         std::memset(work->name_store, 0x55, sizeof work->name_store);
         work->page_fill = 0x1234;  // the field behind the name store
         ASSERT_LE(raw.size(), sizeof scratch);
         std::memcpy(scratch, raw.data(), raw.size());
-        travolen::transfer_name(&ctl, work.get(), scratch, travolen::name_target::store);
+        travolen::transfer_name(&ctl, work.get(), scratch, target);
         EXPECT_EQ(work->page_fill, 0x1234);
     }
     std::string store(std::size_t n) const { return std::string(work->name_store, n); }
@@ -162,6 +163,47 @@ TEST_F(long_names, a_declared_length_past_the_buffer_is_bounded_by_it) {
     deliver(6, NAME_FORMAT_COUNTED, std::string("\xC8\x00", 2) + services_double::utf16le(std::u16string(45, u'B')) + "B");
     EXPECT_EQ(static_cast<unsigned char>(work->name_store[0]), 45);
     EXPECT_EQ(store(47).substr(2), std::string(45, 'B'));
+}
+
+TEST_F(long_names, a_name_is_not_taken_whole_for_a_break_past_the_room) {
+    // 33 characters and more are cut to 32 (96 bytes); a NUL, space or
+    // full-width space after the cut still makes the name one to clean.
+    using travolen::name_readiness;
+    const std::u16string cut(35, u'\u3042');
+    struct whole_case {
+        const char *what;
+        uint8_t name_format;
+        std::u16string text;
+        name_readiness ready;
+    };
+    const whole_case cases[] = {
+        {"plain, no break", NAME_FORMAT_NATIONAL, cut + u"\u3042", name_readiness::in_store},
+        {"plain, full-width space past the room", NAME_FORMAT_NATIONAL, cut + u"\u3000", name_readiness::none},
+        {"plain, space past the room", NAME_FORMAT_NATIONAL, cut + u" \u3042", name_readiness::none},
+        {"counted, no break", NAME_FORMAT_COUNTED, cut + u"\u3042", name_readiness::in_store},
+        {"counted, full-width space past the room", NAME_FORMAT_COUNTED, cut + u"\u3000\u3042", name_readiness::none},
+        {"counted, NUL past the room", NAME_FORMAT_COUNTED, cut + std::u16string(1, u'\0') + u"\u3042",
+         name_readiness::none},
+        {"counted, space as the last unit", NAME_FORMAT_COUNTED, cut + u"\u3042 ", name_readiness::none},
+    };
+    for (const whole_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        deliver(6, c.name_format,
+                c.name_format == NAME_FORMAT_COUNTED ? counted_national(c.text) : services_double::utf16le(c.text));
+        EXPECT_EQ(work->name_ready, c.ready);
+        if (c.ready == name_readiness::in_store) {
+            EXPECT_EQ(work->ready_name_len, 96);
+        }
+        const std::size_t text_at = c.name_format == NAME_FORMAT_COUNTED ? 2 : 0;
+        EXPECT_EQ(store(text_at + 96).substr(text_at), repeat(hiragana_a, 32));
+    }
+}
+
+TEST_F(long_names, a_name_with_a_break_offered_to_the_builder_stays_in_the_store) {
+    // U+53D7 is E5 8F 97, U+3000 E3 80 80, U+6CE8 E6 B3 A8.
+    deliver(6, NAME_FORMAT_NATIONAL, services_double::utf16le(u"\u53D7\u3000\u6CE8"), travolen::name_target::builder);
+    EXPECT_EQ(work->name_ready, travolen::name_readiness::none);
+    EXPECT_EQ(store(10), std::string("\xE5\x8F\x97\xE3\x80\x80\xE6\xB3\xA8\0", 10));
 }
 
 TEST_F(long_names, plain_names_without_a_terminator_end_at_the_buffer) {
