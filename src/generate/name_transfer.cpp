@@ -91,7 +91,8 @@ struct wide_name {
     const auto note_break = [&breaks](char32_t unit) {
         // Plain equalities, so that the conversion's own range tests drop
         // those that cannot hold for a unit.
-        breaks |= (unit == 0) | (unit == 0x20) | (unit == 0x3000);
+        if (unit == 0 || unit == 0x20 || unit == 0x3000) [[unlikely]]
+            breaks = true;
     };
     const int length = platform::utf16le_to_utf8_whole(text, static_cast<int>(std::min(units, max_units)), dest,
                                                        static_cast<int>(room), note_break);
