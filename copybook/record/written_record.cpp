@@ -86,6 +86,17 @@ bool is_clause_word(std::string_view w) {
     return is_usage_word(w);
 }
 
+// An OCCURS count: digits only, a positive number that 32 bits hold; false,
+// with count unchanged, for anything else. Inline in both readers of
+// entries: a call costs as much as the count.
+[[gnu::always_inline]] inline bool read_count(std::string_view text, std::uint32_t &count) {
+    std::uint32_t n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc{} || end != text.data() + text.size() || n == 0) return false;
+    count = n;
+    return true;
+}
+
 // The words of one entry, each a view into the entry's text.
 class EntryWords {
 public:
@@ -152,11 +163,8 @@ bool read_clauses(const EntryWords &words, std::size_t first, RecordEntry &entry
             ++i;
             if (i == words.size()) return fault(problem, "OCCURS without its count");
             const std::string_view count = words[i];
-            std::uint32_t n = 0;
-            auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
-            if (ec != std::errc{} || end != count.data() + count.size() || n == 0)
+            if (!read_count(count, entry.occurs))
                 return fault(problem, "the OCCURS count ", count, " is not a positive number");
-            entry.occurs = n;
             ++i;
         } else if (w == "USAGE") {
             ++i;
@@ -318,10 +326,7 @@ bool WrittenRecordReader::read_line_entry(std::string_view line, std::span<const
             entry.has_picture = true;
             picture = value;
         } else if (is_word(clause, "OCCURS")) {
-            std::uint32_t n = 0;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-            if (entry.occurs != 0 || ec != std::errc{} || end != value.data() + value.size() || n == 0) return false;
-            entry.occurs = n;
+            if (entry.occurs != 0 || !read_count(value, entry.occurs)) return false;
         } else {
             return false;
         }
@@ -405,6 +410,8 @@ bool WrittenRecordReader::add_line(std::string_view line, std::span<const LineWo
     } else {
         if (!has_text) return true;  // a blank line carries nothing
         if (is_level_word(first_word)) {
+            // finish_entry ends an entry read from its line alone too; it
+            // is tested here as well, so that most lines make no call.
             if (line_entry_) {
                 line_entry_ = false;  // kept already, and now whole
             } else if (!finish_entry()) {
