@@ -49,15 +49,15 @@ attribute_step next_named_step(attribute_step step) {
 
 }  // namespace
 
-uint16_t emit_attribute_entry(reccr_ctl *ctl, char *page) {
+uint16_t emit_attribute_entry(reccr_ctl *ctl) {
     line_builder &b = work_of(ctl)->builder;
-    char *pos = place_level(page, b.level);
+    // The clause is placed at its column, or the data-name runs past it.
+    char *pos = place_level(b, b.level, pic_offset);
     if (b.attr_pending == attribute_step::filler3 || b.attr_pending == attribute_step::filler5) {
-        copy_n(pos, "FILLER", 6);
+        pos = copy_n(pos, "FILLER", 6);
         // The clause in one run: the blank in it is a blank of the line.
-        char *line = b.line;
-        copy_n(line + pic_offset, b.attr_pending == attribute_step::filler3 ? "PIC X(3)." : "PIC X(5).", 9);
-        if (b.long_lines) end_long_line(b, line + pic_offset + 9);
+        pos = copy_n(skip_to(b, pos, pic_offset), b.attr_pending == attribute_step::filler3 ? "PIC X(3)." : "PIC X(5).", 9);
+        if (b.long_lines) end_long_line(b, pos);
         b.attr_pending = attribute_step::none;
         return b.lines_used;
     }
@@ -68,10 +68,8 @@ uint16_t emit_attribute_entry(reccr_ctl *ctl, char *page) {
     if (std::string_view national = national_suffix_text(b.attr_pending, ctl->code_set); !national.empty())
         b.suffix_j = run_of(national);
     pos = put_data_name(ctl, pos, b);
-    break_line(b, pos, pic_offset);
-    char *line = b.line;
-    copy_n(line + pic_offset, "PIC X.", 6);
-    if (b.long_lines) end_long_line(b, line + pic_offset + 6);
+    pos = copy_n(skip_to(b, break_line(b, pos, pic_offset), pic_offset), "PIC X.", 6);
+    if (b.long_lines) end_long_line(b, pos);
     b.attr_pending = next_named_step(b.attr_pending);
     return b.lines_used;
 }

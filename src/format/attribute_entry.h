@@ -9,9 +9,9 @@
 
 namespace travolen {
 
-// Writes the attribute entry due next (attr_pending), advances attr_pending
-// and returns the page lines in use.
-uint16_t emit_attribute_entry(reccr_ctl *ctl, char *page);
+// Writes the attribute entry due next (attr_pending) from the start of the
+// builder's line, advances attr_pending and returns the page lines in use.
+uint16_t emit_attribute_entry(reccr_ctl *ctl);
 
 }  // namespace travolen
 

@@ -14,13 +14,13 @@ namespace travolen {
 namespace {
 
 // Leaves the current line for the continuation of a data-name: a long line
-// ends with a NUL right after its text, the new line carries the hyphen of
-// the indicator column and the name resumes at its own column. False when
-// the page has no further line.
+// ends right after its text, the new line carries the hyphen of the
+// indicator column and the name resumes at its own column. False when the
+// page has no further line.
 bool continue_name(line_builder &b, char *&pos) {
     if (!leave_line(b, pos)) return false;
+    pos = skip_to(b, b.line, b.name_col);
     b.line[6] = '-';
-    pos = b.line + b.name_col;
     return true;
 }
 

@@ -11,13 +11,17 @@
 
 namespace travolen {
 
-// Writes the pending item's entry (or national pair) from the page start,
-// closes an open OCCURS wrapper, and returns the page lines in use.
-uint16_t emit_item_entry(reccr_ctl *ctl, char *page);
+// Writes the pending item's entry (or national pair) from the start of the
+// builder's line, closes an open OCCURS wrapper, and returns the page lines
+// in use.
+uint16_t emit_item_entry(reccr_ctl *ctl);
 
-// Writes "OCCURS" and the builder's count at their columns (60 and 67) and
-// returns the position after the count. Text that already reaches column 60
-// sends the clause to the next line.
+// Offset of the OCCURS clause on its line (column 60).
+constexpr int occurs_offset = 59;
+
+// Writes "OCCURS" and the builder's count at their columns (60 and 67),
+// blanking from pos, and returns the position after the count. Text that
+// already reaches column 60 sends the clause to the next line.
 char *put_occurs(line_builder &b, char *pos);
 
 }  // namespace travolen

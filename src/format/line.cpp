@@ -18,11 +18,9 @@ char *put_long_number(char *pos, uint16_t value) {
 }
 
 bool start_next_line(line_builder &b) {
-    int width = slot_width(b);
     if (b.lines_used >= page_lines) return false;
-    b.line += width;
+    start_line(b, b.page + b.lines_used * slot_width(b));
     ++b.lines_used;
-    blank_slot(b, b.line);
     if (b.long_lines) b.line_end[b.lines_used - 1] = long_line_max;
     return true;
 }

@@ -4,10 +4,12 @@
 #ifndef TRAVOLEN_FORMAT_LINE_H
 #define TRAVOLEN_FORMAT_LINE_H
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 
+#include "format/text.h"
 #include "state/work_block.h"
 
 namespace travolen {
@@ -15,31 +17,80 @@ namespace travolen {
 // Width of one line slot of the page in the builder's line mode.
 inline int slot_width(const line_builder &b) { return b.long_lines ? long_slot : fixed_slot; }
 
-// Columns of a long slot that are blanked when a line starts in it. Every
-// text placed at a column of its own (level, picture, OCCURS, period moved
-// to the next line) lies before this; beyond it a line holds only text
-// written on from before it (a data-name, its suffix and period), which
-// leaves no column unwritten up to the line's NUL. So what the slot held
-// before never shows, and 80 bytes are blanked instead of 251.
-constexpr int long_blanked = fixed_slot;
-
-// Blanks the line slot that begins at slot: with stores of a size known
-// here, which the compiler writes as a few wide stores; a blank of a size
-// known only at run time is a loop with a slow start.
-inline void blank_slot(const line_builder &b, char *slot) {
-    if (b.long_lines)
-        std::memset(slot, ' ', long_blanked);
-    else
-        std::memset(slot, ' ', fixed_slot);
+// How lines are blanked. The first line of an entry is written straight
+// into the caller's line_out, and a long line must leave every byte there
+// past its end as it was. So a long line is blanked only as far as it
+// surely reaches: when it starts, up to the column of its first clause (the
+// clause is placed there, or the data-name runs past it and moves the
+// clause on), and beyond that by each writer that places text at a column
+// of its own, for the columns it skips (skip_to). A fixed line is its whole
+// slot of 80 columns, blanked when it starts. blank_end tells how far the
+// line is blanked or written already.
+//
+// Starts a line that holds nothing: a fixed line blanked whole, with stores
+// of a size known here (a blank of a size known only at run time is a loop
+// with a slow start), a long line not at all.
+inline void start_line(line_builder &b, char *line) {
+    b.line = line;
+    if (b.long_lines) {
+        b.blank_end = 0;
+    } else {
+        std::memset(line, ' ', fixed_slot);
+        b.blank_end = fixed_slot;
+    }
 }
+
+// Spaces to copy blanks from: a source never just written, so that the copy
+// never waits for stores of its own.
+inline constexpr auto blank_run = [] {
+    std::array<char, long_slot> blanks{};
+    blanks.fill(' ');
+    return blanks;
+}();
 
 // Offset of a write position in the line being written.
 inline int offset_of(const line_builder &b, const char *pos) { return static_cast<int>(pos - b.line); }
 
-// Ends the long line being written with a NUL at pos and notes where, so
-// that the line is handed out without a search for its end.
+// The first count bytes of line blanked. Lines start with 16 to 64 blanks
+// (all but a few record entries): four stores of 16, the later ones moved
+// back so that none passes count, and no branch on the count, which varies
+// from entry to entry.
+inline void blank_start(char *line, int count) {
+    if (count < 16 || count > 64) [[unlikely]] {
+        copy_n(line, blank_run.data(), static_cast<uint16_t>(count));
+        return;
+    }
+    const int last = count - 16;
+    std::memcpy(line, blank_run.data(), 16);
+    std::memcpy(line + std::min(16, last), blank_run.data(), 16);
+    std::memcpy(line + std::min(32, last), blank_run.data(), 16);
+    std::memcpy(line + last, blank_run.data(), 16);
+}
+
+// Blanks the line being written, which holds nothing, up to the column at
+// offset col, one it surely reaches, and returns its start.
+inline char *blank_ahead(line_builder &b, int col) {
+    if (col > b.blank_end) {
+        blank_start(b.line, col);
+        b.blank_end = static_cast<uint8_t>(col);
+    }
+    return b.line;
+}
+
+// Moves from pos, the end of what is written on the line, to the column at
+// offset col, blanking what lies between and is not blank yet. A position
+// already past the column (a full page, where nothing can move on) is left
+// written: the text at the column then overwrites it.
+inline char *skip_to(line_builder &b, char *pos, int col) {
+    char *to = b.line + col;
+    char *from = std::max(pos, b.line + b.blank_end);
+    if (from < to) copy_n(from, blank_run.data(), static_cast<uint16_t>(to - from));
+    return to;
+}
+
+// Ends the long line being written at pos: notes where, so that the line is
+// handed out up to there without a search for its end.
 inline void end_long_line(line_builder &b, char *pos) {
-    *pos = '\0';
     b.line_end[b.lines_used - 1] = static_cast<uint8_t>(pos - b.line);
 }
 
@@ -53,12 +104,16 @@ inline constexpr auto two_digits = [] {
     return digits;
 }();
 
-// Writes the two digits of a level number at its column and returns the
-// position where the data-name begins, two blanks after the digits.
-inline char *place_level(char *line, uint8_t level) {
+// Starts an entry on the line being written, which holds nothing: blanks it
+// up to reach, the column of the entry's first clause on it (0 when none),
+// and at least up to its data-name; writes the two digits of the level
+// number at their column and returns the position where the data-name
+// begins, two blanks after the digits.
+inline char *place_level(line_builder &b, uint8_t level, int reach) {
     // Level 01 stands in area A; deeper levels are indented one column per
     // level up to level 9, from where every level shares the same column.
     const int first = level == 1 ? 7 : level <= 8 ? level + 9 : 18;
+    char *line = blank_ahead(b, std::max(first + 4, reach));
     std::memcpy(line + first, two_digits[level].data(), 2);
     return line + first + 4;
 }
@@ -81,34 +136,34 @@ inline char *put_number(char *pos, uint16_t value) {
     return put_long_number(pos, value);
 }
 
-// Starts the next line of the page: advances line and lines_used by one slot
-// and blanks the new slot. Returns false, and changes nothing, when the page
-// has no further slot; no writer can then pass the page's end.
+// Starts the next line in the next slot of the page (a fixed line blanked).
+// Returns false, and changes nothing, when the page has no further slot; no
+// writer can then pass the page's end.
 bool start_next_line(line_builder &b);
 
-// Leaves the line being written at pos for the next one: a long line ends
-// with a NUL at pos, right after its text. False, and nothing changed, on a
-// full page.
+// Leaves the line being written at pos for the next one: a long line ends at
+// pos, right after its text. False, and nothing changed, on a full page.
 bool leave_line(line_builder &b, char *pos);
 
 // break_line and put_period are inline: every entry takes them, and most
 // take the test alone.
 
 // When the write position is at or beyond the threshold offset, moves to the
-// same offset of the next line; a long line being left ends with a NUL at the
-// position. A threshold of 0 always moves. On a full page the position stays.
+// start of the next line, where nothing is written yet; a long line being
+// left ends at the position. A threshold of 0 always moves. On a full page
+// the position stays.
 inline char *break_line(line_builder &b, char *pos, int8_t threshold) {
-    int offset = offset_of(b, pos);
-    if (offset < threshold || !leave_line(b, pos)) return pos;
-    return b.line + offset;
+    if (offset_of(b, pos) < threshold || !leave_line(b, pos)) return pos;
+    return b.line;
 }
 
-// Ends an entry with its period (and a NUL on long lines). A period that would
-// pass the last text column moves to the next line, at the data-name's column.
+// Ends an entry with its period (and the end of a long line). A period that
+// would pass the last text column moves to the next line, at the data-name's
+// column.
 inline char *put_period(line_builder &b, char *pos) {
     if (offset_of(b, pos) > b.last_col) {
         // On a full page the period takes the last text column instead.
-        pos = leave_line(b, pos) ? b.line + b.name_col : b.line + b.last_col;
+        pos = leave_line(b, pos) ? skip_to(b, b.line, b.name_col) : b.line + b.last_col;
     }
     *pos++ = '.';
     if (b.long_lines) end_long_line(b, pos);

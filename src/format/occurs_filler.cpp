@@ -6,8 +6,8 @@
 
 namespace travolen {
 
-uint16_t emit_occurs_filler(char *page, line_builder &b) {
-    char *pos = place_level(page, b.level);
+uint16_t emit_occurs_filler(line_builder &b) {
+    char *pos = place_level(b, b.level, occurs_offset);
     ++b.level;
     pos = put_occurs(b, copy_n(pos, "FILLER", 6));
     *pos++ = '.';

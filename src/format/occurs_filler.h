@@ -9,10 +9,10 @@
 
 namespace travolen {
 
-// Writes the wrapper at the item's level, moves the OCCURS count from the
-// item to it and opens the wrapper one level deeper. Returns the page lines
-// in use.
-uint16_t emit_occurs_filler(char *page, line_builder &b);
+// Writes the wrapper at the item's level from the start of the builder's
+// line, moves the OCCURS count from the item to it and opens the wrapper one
+// level deeper. Returns the page lines in use.
+uint16_t emit_occurs_filler(line_builder &b);
 
 }  // namespace travolen
 

@@ -8,9 +8,10 @@
 
 namespace travolen {
 
-// Writes "PIC" at the given offset of the current line and the picture of the
-// pending item four columns further on. Not used for groups.
-char *put_picture(line_builder &b, int pic_offset);
+// Writes "PIC" at the given offset of the current line, blanking from pos,
+// the end of what the line holds, and the picture of the pending item four
+// columns further on. Not used for groups.
+char *put_picture(line_builder &b, char *pos, int pic_offset);
 
 }  // namespace travolen
 

@@ -11,7 +11,7 @@
 
 namespace travolen {
 
-int16_t emit_header_entry(reccr_ctl *ctl, char *page) {
+int16_t emit_header_entry(reccr_ctl *ctl) {
     reccr_work *work = work_of(ctl);
     line_builder &b = work->builder;
     // The record's name from the form is in national_name since open.
@@ -25,7 +25,7 @@ int16_t emit_header_entry(reccr_ctl *ctl, char *page) {
 
     b.ascii_len = static_cast<uint16_t>(std::strcspn(b.ascii_name, " "));
 
-    char *pos = place_level(page, b.level);
+    char *pos = place_level(b, b.level, 0);
     pos = put_data_name(ctl, pos, b);
     // A name that ends in the last column gets its period on the next line,
     // where the compiler still reads it.

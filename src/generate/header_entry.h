@@ -8,9 +8,10 @@
 
 namespace travolen {
 
-// Writes "01 name." and reads the first item. Returns the page lines in use,
-// or a negative result: -24 when the form has no item.
-int16_t emit_header_entry(reccr_ctl *ctl, char *page);
+// Writes "01 name." from the start of the builder's line and reads the first
+// item. Returns the page lines in use, or a negative result: -24 when the
+// form has no item.
+int16_t emit_header_entry(reccr_ctl *ctl);
 
 }  // namespace travolen
 

@@ -23,7 +23,7 @@ bool ends_record(int16_t detail) {
 // Returns 1 with the page refilled, 0 at the end of the form, or a negative
 // result.
 int16_t refill(reccr_ctl *ctl, reccr_work *work) {
-    int16_t filled = fill_page(ctl, work->page_buffer);
+    int16_t filled = fill_page(ctl);
     if (filled < 0) {
         if (ends_record(ctl->detail)) work->final_detail = ctl->detail;
         return filled;
@@ -55,14 +55,17 @@ int16_t deliver_line(reccr_ctl *ctl) {
         if (refilled <= 0) return refilled;
     }
     const int line = work->page_pos++;
+    const line_builder &b = work->builder;
+    // The first line of an item's entry is in line_out already.
+    const bool written_out = line == 0 && b.first_line_out == 1;
     // The slot width is the one the page was written with at open.
-    if (work->builder.long_lines == 0) {
-        copy_n(ctl->line_out, work->page_buffer + line * fixed_slot, fixed_slot);
+    if (b.long_lines == 0) {
+        if (!written_out) copy_n(ctl->line_out, work->page_buffer + line * fixed_slot, fixed_slot);
         ctl->line_len = fixed_slot;
     } else {
-        // Up to the NUL that ends the line, never past the slot.
-        const uint16_t length = work->builder.line_end[line];
-        copy_n(ctl->line_out, work->page_buffer + line * long_slot, length);
+        // Up to where the line ends, never past the slot.
+        const uint16_t length = b.line_end[line];
+        if (!written_out) copy_n(ctl->line_out, work->page_buffer + line * long_slot, length);
         ctl->line_len = length;
     }
     return 0;

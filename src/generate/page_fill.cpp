@@ -16,16 +16,21 @@
 
 namespace travolen {
 
-int16_t fill_page(reccr_ctl *ctl, char *page) {
+namespace {
+
+void start_first_line(line_builder &b, char *line, bool written_out) {
+    start_line(b, line);
+    b.first_line_out = written_out ? 1 : 0;
+    b.line_end[0] = long_line_max;
+}
+
+}  // namespace
+
+int16_t fill_page(reccr_ctl *ctl) {
     reccr_work *work = work_of(ctl);
     if (work == nullptr) return fail(ctl, RECCR_NO_FORM);
     line_builder &b = work->builder;
-
-    // Only the first line is blanked here; every further line is blanked
-    // when an entry moves on to it.
-    blank_slot(b, page);
-    b.line_end[0] = long_line_max;
-    b.line = page;
+    b.page = work->page_buffer;
     b.lines_used = 1;
     if (ctl->prefix_len != 0) {
         // The prefix area holds 179 bytes; a longer prefix is cut there.
@@ -34,15 +39,24 @@ int16_t fill_page(reccr_ctl *ctl, char *page) {
         make_prefix_ready(ctl, b);
     }
 
-    if (b.level == 1) return emit_header_entry(ctl, page);
+    // The record entry reads the first item after its line is written, and
+    // that read may fail: its line is kept in the page until it is handed out.
+    if (b.level == 1) {
+        start_first_line(b, b.page, false);
+        return emit_header_entry(ctl);
+    }
     // The record entry read the first item; every later one is read here.
     if (b.item_state != item_status::pending) {
         int16_t fetched = fetch_item(ctl);
         if (fetched <= 0) return fetched;
     }
-    if (b.occurs_state == occurs_wrapper::due) return static_cast<int16_t>(emit_occurs_filler(page, b));
-    if (b.attr_pending != attribute_step::none) return static_cast<int16_t>(emit_attribute_entry(ctl, page));
-    return static_cast<int16_t>(emit_item_entry(ctl, page));
+    // Nothing fails from here on, and this request hands out the first line:
+    // it is written where it is delivered. Copied from the page right after
+    // it was written, it waited for the page's stores to reach the cache.
+    start_first_line(b, ctl->line_out, true);
+    if (b.occurs_state == occurs_wrapper::due) return static_cast<int16_t>(emit_occurs_filler(b));
+    if (b.attr_pending != attribute_step::none) return static_cast<int16_t>(emit_attribute_entry(ctl));
+    return static_cast<int16_t>(emit_item_entry(ctl));
 }
 
 }  // namespace travolen

@@ -8,9 +8,12 @@
 
 namespace travolen {
 
-// Writes one entry (or national pair) from the page start. Returns the page
-// lines it holds, 0 when no item is left, or a negative result on failure.
-int16_t fill_page(reccr_ctl *ctl, char *page);
+// Writes one entry (or national pair): its first line straight into the
+// caller's line_out (the record entry's into the page's first slot), every
+// further line into the next slot of the page. Returns the lines it holds,
+// 0 when no item is left, or a negative result on failure; line_out is
+// written only when the entry is.
+int16_t fill_page(reccr_ctl *ctl);
 
 }  // namespace travolen
 

@@ -13,7 +13,7 @@ namespace travolen {
 // Width of a line slot in the page, per line mode.
 constexpr int fixed_slot = 80;
 constexpr int long_slot = 251;
-// Longest long line handed out: the slot less the NUL that ends it.
+// Longest long line handed out: one byte less than its slot.
 constexpr int long_line_max = long_slot - 1;
 
 // Line slots of the page. An entry takes one to four lines in ordinary use;
@@ -110,7 +110,10 @@ struct line_builder {
     uint8_t prefix_given;             // 1: the prefix has at least one byte
     text_run suffix_a;                // "-MODE", "-OPTION", "-COLOR" or none
     text_run suffix_j;                // national suffix or none
+    char *page;                       // the page: line n of an entry is written in its slot n
     char *line;                       // first byte of the line being written
+    uint8_t first_line_out;           // 1: line 0 is written straight into the caller's line_out
+    uint8_t blank_end;                // offset up to which the line being written is blanked or written
     uint8_t lines_used;               // line slots of the page in use
     uint8_t line_end[page_lines];     // long lines: offset of each slot's NUL, long_line_max for none
     uint8_t name_col;                 // offset at which the current data-name begins

@@ -278,7 +278,7 @@ TEST(emit_item_entry_direct, short_layout_picture_column) {
         p.b.digits = 3;
         std::strcpy(p.b.ascii_name, r.name);
         p.ready();
-        EXPECT_EQ(travolen::emit_item_entry(&p.ctl, p.slot(0)), r.moves ? 2 : 1) << r.name;
+        EXPECT_EQ(travolen::emit_item_entry(&p.ctl), r.moves ? 2 : 1) << r.name;
         if (r.moves) {
             EXPECT_EQ(p.line(0), fixed({{12, "02"}, {16, r.name}})) << r.name;
             EXPECT_EQ(p.line(1), fixed({{32, "PIC"}, {36, "X(3)."}})) << r.name;
@@ -302,7 +302,7 @@ TEST_P(national_pair_in_line_modes, returns_both_entries) {
     p.b.digits = 5;
     std::strcpy(p.b.ascii_name, "KANA");
     p.ready();
-    EXPECT_EQ(travolen::emit_item_entry(&p.ctl, p.slot(0)), 2);
+    EXPECT_EQ(travolen::emit_item_entry(&p.ctl), 2);
     EXPECT_EQ(p.b.level, 2);
     EXPECT_EQ(p.b.item_state, travolen::item_status::used);
 }

@@ -27,8 +27,12 @@ struct page {
         b.long_lines = ctl.long_lines;
         b.last_col = long_lines ? 249 : 71;
         std::memset(work->page_buffer, ' ', sizeof work->page_buffer);
+        b.page = work->page_buffer;
         b.line = work->page_buffer;
         b.lines_used = 1;
+        // As a line starts: a fixed line blanked whole, a long one not yet.
+        b.blank_end = long_lines ? 0 : fixed_slot;
+        std::memset(b.line_end, long_line_max, sizeof b.line_end);
     }
 
     // Takes the prefix and names set in the builder as reading the item and
@@ -46,15 +50,12 @@ struct page {
     char *slot(int n) { return work->page_buffer + n * width(); }
     // Position at a column (1-based) of slot n.
     char *at(int column, int n = 0) { return slot(n) + column - 1; }
-    // Slot n as delivered: 80 bytes, or up to the NUL of a long line.
+    // Slot n as delivered: 80 bytes, or up to where a long line ends.
     std::string line(int n) {
         const char *s = slot(n);
         if (!b.long_lines) return std::string(s, fixed_slot);
-        const void *nul = std::memchr(s, '\0', long_slot);
-        return nul ? std::string(s, static_cast<const char *>(nul)) : std::string(s, long_slot);
+        return std::string(s, b.line_end[n]);
     }
-    // Whether a long slot holds a NUL.
-    bool ended(int n) { return std::memchr(slot(n), '\0', long_slot) != nullptr; }
     int lines() const { return b.lines_used; }
 };
 

@@ -96,10 +96,12 @@ protected:
     }
 };
 
-TEST_F(random_forms, lines_never_show_what_the_page_held_before) {
+TEST_F(random_forms, lines_never_show_what_the_buffers_held_before_nor_change_what_follows_them) {
     // Each form is converted twice, its page filled with a different byte
-    // before every refill: a byte of a line that no writer set would show
-    // the byte of its run.
+    // before every refill and the caller's line buffer before every request:
+    // a byte of a line that no writer set would show the byte of its run.
+    // And no request changes a byte of the caller's buffer past the line it
+    // delivers (every byte, when it delivers none).
     auto converted_on = [this](char filling) {
         std::vector<std::string> lines;
         ctl.function = RECCR_OPEN;
@@ -107,9 +109,18 @@ TEST_F(random_forms, lines_never_show_what_the_page_held_before) {
         for (int request = 0; request < 2000; ++request) {
             travolen::reccr_work *work = travolen::work_of(&ctl);
             if (work->page_pos >= work->page_fill) std::memset(work->page_buffer, filling, sizeof work->page_buffer);
-            std::string line;
-            if (next(&line) != 0 || ctl.detail == RECCR_END_OF_DATA) break;
-            lines.push_back(line);
+            std::memset(out, filling, sizeof out);
+            const int16_t result = form_fixture::next();
+            const bool delivered = result == 0 && ctl.detail != RECCR_END_OF_DATA;
+            const size_t length = delivered ? ctl.line_len : 0;
+            for (size_t at = length; at < sizeof out; ++at) {
+                if (out[at] != filling) {
+                    ADD_FAILURE() << "byte " << at << " past a line of " << length << " changed";
+                    break;
+                }
+            }
+            if (!delivered) break;
+            lines.emplace_back(out, length);
         }
         close();
         return lines;
