@@ -133,7 +133,9 @@ typedef struct reccr_ctl {
     int16_t detail;
     uint8_t reserved_14[2];
     /* in, read by next line. Caller's buffer for one line: 80 bytes with
-       fixed lines, 250 bytes with long lines. The line is not terminated. */
+       fixed lines, 250 bytes with long lines. The line is not terminated,
+       and only its bytes are written: the rest of the buffer, and all of it
+       on a request that delivers no line, stay as they were. */
     char *line_out;
     /* out, written only by a next-line request that delivers a line: 80 with
        fixed lines; with long lines the number of bytes of the line. */
