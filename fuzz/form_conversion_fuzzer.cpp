@@ -104,6 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         if (n == line_limit) fuzz::broken("no end of data");
         std::memset(line.data(), 0x5A, line.size());
         got = request(ctl, RECCR_NEXT_LINE);
+        // Only the line's bytes are written, and none by a request that
+        // delivers no line (the end of data, a failure).
+        const std::size_t delivered = got == fuzz::outcome::line ? ctl.line_len : 0;
+        for (std::size_t at = delivered; at < line.size(); ++at)
+            if (line[at] != 0x5A) fuzz::broken("a byte of line_out past the line written", static_cast<long>(at));
         if (got == fuzz::outcome::line) {
             std::string_view text(line.data(), ctl.line_len);
             fuzz::check_line(text, long_lines);
