@@ -53,10 +53,12 @@ namespace {
 
     bool moved = false;
     if (stands_alone && b.line == entry_line) {
-        // On a full page the line is not left, and the clauses overwrite the
-        // name's end, as they always did there.
-        if (break_line(b, pos, 0) != pos) blank_ahead(b, clause_col);
-        pos = b.line + b.name_col;
+        // On a full page the line is not left: the position stays after the
+        // name, and the clauses overwrite the name's end from their columns.
+        if (break_line(b, pos, 0) != pos) {
+            blank_ahead(b, clause_col);
+            pos = b.line + b.name_col;
+        }
         moved = true;
     }
     if (has_picture) {

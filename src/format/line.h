@@ -1,6 +1,7 @@
 // The layout of a source line: level numbers, numerals, and the move to a new
-// line. Every writer takes a write position in the page and returns the
-// position after what it wrote.
+// line. Every writer takes a write position in the line being written (in
+// the page, or in the caller's line_out) and returns the position after what
+// it wrote.
 #ifndef TRAVOLEN_FORMAT_LINE_H
 #define TRAVOLEN_FORMAT_LINE_H
 

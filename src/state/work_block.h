@@ -115,7 +115,7 @@ struct line_builder {
     uint8_t first_line_out;           // 1: line 0 is written straight into the caller's line_out
     uint8_t blank_end;                // offset up to which the line being written is blanked or written
     uint8_t lines_used;               // line slots of the page in use
-    uint8_t line_end[page_lines];     // long lines: offset of each slot's NUL, long_line_max for none
+    uint8_t line_end[page_lines];     // long lines: offset where each slot's line ends, long_line_max for none
     uint8_t name_col;                 // offset at which the current data-name begins
     uint8_t long_lines;               // copy of the control block's long_lines
     uint16_t last_col;                // last offset text may occupy: 71 or 249

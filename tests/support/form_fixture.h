@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -132,12 +133,21 @@ protected:
     void open() { ASSERT_EQ(form_fixture::open(), 0) << "detail " << ctl.detail; }
 
     // One next-line request on a line buffer filled with '#'; the line when
-    // one was delivered.
+    // one was delivered. No byte of the buffer past the line may change (not
+    // one when no line is delivered).
     int16_t next(std::string *line = nullptr) {
         std::memset(out, '#', sizeof out);
         ctl.line_len = 0xFFFF;
         int16_t result = form_fixture::next();
-        if (line != nullptr && result == 0 && ctl.detail != RECCR_END_OF_DATA) *line = delivered();
+        const bool delivered_one = result == 0 && ctl.detail != RECCR_END_OF_DATA;
+        const size_t kept_from = delivered_one ? std::min<size_t>(ctl.line_len, sizeof out) : 0;
+        for (size_t at = kept_from; at < sizeof out; ++at) {
+            if (out[at] != '#') {
+                ADD_FAILURE() << "byte " << at << " of the line buffer past the " << kept_from << " bytes delivered changed";
+                break;
+            }
+        }
+        if (line != nullptr && delivered_one) *line = delivered();
         return result;
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "format/item_entry.h"
+#include "format/line.h"
 #include "format_page.h"
 #include "support/form_fixture.h"
 #include "support/line_modes.h"
@@ -193,17 +194,26 @@ TEST_P(item_entry_in_line_modes, occurs_of_a_national_group_follows_on_the_next_
     }
 }
 
-// The period of a group whose data-name ends in column 72 goes to the next
-// line, at the data-name's column.
-TEST_F(item_entry, period_past_column_72_moves_to_the_name_column) {
-    form.header.name_format = NAME_FORMAT_SINGLE_BYTE;
-    std::string name(48, 'N');
-    form.items = {item(1, sd::group, 0).name(sd::plain_single(name))};
+// The period of a group whose data-name ends in the last text column
+// (column 72, or 250 on long lines) goes to the next line, at the
+// data-name's column; on long lines the line left is the whole 250 bytes.
+TEST_P(item_entry_in_line_modes, period_past_the_last_column_moves_to_the_name_column) {
+    const uint8_t long_lines = GetParam();
+    sd::reset();
+    // A counted name: the plain layout holds at most 48 bytes. From column
+    // 16: 8 + 1 + 48 = 57 bytes end in column 72, and 179 + 1 + 55 = 235
+    // bytes in column 250.
+    form.header.name_format = NAME_FORMAT_COUNTED;
+    const std::string prefix(long_lines ? 179 : 8, 'P');
+    const std::string name(long_lines ? 55 : 48, 'N');
+    form.items = {item(1, sd::group, 0).name(sd::counted_single(name))};
+    fresh_control_block();
+    ctl.long_lines = long_lines;
     ctl.national_names = 1;
-    ctl.prefix_len = 8;
-    ctl.prefix = "PREFIXAB";
-    // 8 + 1 + 48 = 57 bytes from column 16 end in column 72.
-    std::vector<std::string> expected = {fixed({{12, "02"}, {16, "PREFIXAB-" + name}}), fixed({{16, "."}})};
+    ctl.prefix_len = static_cast<uint16_t>(prefix.size());
+    ctl.prefix = prefix.c_str();
+    auto make = long_lines ? long_line : fixed;
+    std::vector<std::string> expected = {make({{12, "02"}, {16, prefix + "-" + name}}), make({{16, "."}})};
     EXPECT_EQ(item_lines(), expected);
 }
 
@@ -286,6 +296,33 @@ TEST(emit_item_entry_direct, short_layout_picture_column) {
             EXPECT_EQ(p.line(0), fixed({{12, "02"}, {16, r.name}, {32, "PIC"}, {36, "X(3)."}})) << r.name;
         }
     }
+}
+
+class full_page_in_line_modes : public in_both_line_modes<> {};
+INSTANTIATE_IN_BOTH_LINE_MODES(full_page_in_line_modes);
+
+// On the last line of a full page a national data-name that stands alone
+// keeps its line: the picture overwrites the name's end from its column,
+// and the start of the name stays.
+TEST_P(full_page_in_line_modes, clauses_of_a_lone_national_name_overwrite_its_end) {
+    const bool long_lines = GetParam() != 0;
+    format_test::page p(long_lines);
+    std::memset(p.slot(travolen::page_lines - 1), '#', static_cast<size_t>(p.width()));
+    p.ctl.national_names = 1;
+    p.b.level = 2;
+    p.b.pic_class = travolen::picture_class::alphanumeric;
+    p.b.digits = 3;
+    p.b.name_kind = travolen::form_name_kind::national;
+    std::strcpy(p.b.ascii_name, "X");
+    // Six characters of three bytes from column 16 reach column 33; PIC
+    // stands at column 25.
+    std::strcpy(p.b.national_name, "\xE9\xA1\xA7\xE5\xAE\xA2\xE9\xA1\xA7\xE5\xAE\xA2\xE9\xA1\xA7\xE5\xAE\xA2");
+    p.ready();
+    travolen::start_line(p.b, p.slot(travolen::page_lines - 1));
+    p.b.lines_used = travolen::page_lines;
+    EXPECT_EQ(travolen::emit_item_entry(&p.ctl), travolen::page_lines);
+    auto make = long_lines ? long_line : fixed;
+    EXPECT_EQ(p.line(travolen::page_lines - 1), make({{12, "02"}, {16, hex("E9A1A7 E5AEA2 E9A1A7")}, {25, "PIC X(3)."}}));
 }
 
 class national_pair_in_line_modes : public in_both_line_modes<> {};
