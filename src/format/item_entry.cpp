@@ -42,8 +42,11 @@ namespace {
     // The column of the first clause on the line: the clause is placed
     // there, or the data-name runs past it and moves the clause on.
     const int clause_col = has_picture ? pic_offset : occurs_offset;
+    // How far the first line surely reaches: a name standing alone, or one
+    // without clauses, ends it; the blanks behind the level go as far.
+    const int reach = stands_alone || (!has_picture && b.occurs == 0) ? 0 : clause_col;
     char *entry_line = b.line;
-    char *pos = place_level(b, b.level, stands_alone || (!has_picture && b.occurs == 0) ? 0 : clause_col);
+    char *pos = place_level(b, b.level, reach);
     if (b.ascii_name[0] == ' ') {
         b.name_col = static_cast<uint8_t>(offset_of(b, pos));
         pos = copy_n(pos, "FILLER", 6);

@@ -19,9 +19,8 @@ char *put_long_number(char *pos, uint16_t value) {
 
 bool start_next_line(line_builder &b) {
     if (b.lines_used >= page_lines) return false;
-    start_line(b, b.page + b.lines_used * slot_width(b));
+    start_line(b, b.lines_used, b.page + b.lines_used * slot_width(b));
     ++b.lines_used;
-    if (b.long_lines) b.line_end[b.lines_used - 1] = long_line_max;
     return true;
 }
 

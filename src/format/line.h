@@ -28,11 +28,13 @@ inline int slot_width(const line_builder &b) { return b.long_lines ? long_slot :
 // slot of 80 columns, blanked when it starts. blank_end tells how far the
 // line is blanked or written already.
 //
-// Starts a line that holds nothing: a fixed line blanked whole, with stores
-// of a size known here (a blank of a size known only at run time is a loop
-// with a slow start), a long line not at all.
-inline void start_line(line_builder &b, char *line) {
+// Starts line n of the entry at line, where it holds nothing yet: a fixed
+// line blanked whole, with stores of a size known here (a blank of a size
+// known only at run time is a loop with a slow start), a long line not at
+// all and not ended yet.
+inline void start_line(line_builder &b, int n, char *line) {
     b.line = line;
+    b.line_end[n] = long_line_max;
     if (b.long_lines) {
         b.blank_end = 0;
     } else {

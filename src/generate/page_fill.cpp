@@ -19,9 +19,8 @@ namespace travolen {
 namespace {
 
 void start_first_line(line_builder &b, char *line, bool written_out) {
-    start_line(b, line);
+    start_line(b, 0, line);
     b.first_line_out = written_out ? 1 : 0;
-    b.line_end[0] = long_line_max;
 }
 
 }  // namespace

@@ -318,7 +318,7 @@ TEST_P(full_page_in_line_modes, clauses_of_a_lone_national_name_overwrite_its_en
     // stands at column 25.
     std::strcpy(p.b.national_name, "\xE9\xA1\xA7\xE5\xAE\xA2\xE9\xA1\xA7\xE5\xAE\xA2\xE9\xA1\xA7\xE5\xAE\xA2");
     p.ready();
-    travolen::start_line(p.b, p.slot(travolen::page_lines - 1));
+    travolen::start_line(p.b, travolen::page_lines - 1, p.slot(travolen::page_lines - 1));
     p.b.lines_used = travolen::page_lines;
     EXPECT_EQ(travolen::emit_item_entry(&p.ctl), travolen::page_lines);
     auto make = long_lines ? long_line : fixed;
