@@ -4,7 +4,6 @@
 #include "platform/platform.h"
 #include "platform/utf16le_to_utf8.h"
 
-
 namespace travolen::platform {
 
 namespace {

@@ -68,7 +68,7 @@ uint16_t emit_attribute_entry(reccr_ctl *ctl) {
     if (std::string_view national = national_suffix_text(b.attr_pending, ctl->code_set); !national.empty())
         b.suffix_j = run_of(national);
     pos = put_data_name(ctl, pos, b);
-    pos = copy_n(skip_to(b, break_line(b, pos, pic_offset), pic_offset), "PIC X.", 6);
+    pos = copy_n(clause_column(b, pos, pic_offset), "PIC X.", 6);
     if (b.long_lines) end_long_line(b, pos);
     b.attr_pending = next_named_step(b.attr_pending);
     return b.lines_used;

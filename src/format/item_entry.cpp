@@ -17,11 +17,8 @@ constexpr int occurs_count_offset = 66;
 }  // namespace
 
 char *put_occurs(line_builder &b, char *pos) {
-    // A data-name that already reaches the clause's column would be
-    // overwritten or joined to it.
-    pos = break_line(b, pos, occurs_offset);
     static_assert(occurs_count_offset == occurs_offset + 7, "one blank between OCCURS and its count");
-    return put_number(copy_n(skip_to(b, pos, occurs_offset), "OCCURS ", 7), b.occurs);
+    return put_number(copy_n(clause_column(b, pos, occurs_offset), "OCCURS ", 7), b.occurs);
 }
 
 namespace {
@@ -54,20 +51,15 @@ namespace {
         pos = put_data_name(ctl, pos, b);
     }
 
-    bool moved = false;
-    if (stands_alone && b.line == entry_line) {
-        // On a full page the line is not left: the position stays after the
-        // name, and the clauses overwrite the name's end from their columns.
-        if (break_line(b, pos, 0) != pos) {
-            blank_ahead(b, clause_col);
-            pos = b.line + b.name_col;
-        }
-        moved = true;
+    // A name standing alone leaves its line; its clauses start from the
+    // name's column of the next one, before their own columns. On a full
+    // page the line is not left: the position stays after the name, and the
+    // clauses overwrite the name's end from their columns.
+    if (stands_alone && b.line == entry_line && break_line(b, pos, 0) != pos) {
+        blank_ahead(b, clause_col);
+        pos = b.line + b.name_col;
     }
-    if (has_picture) {
-        if (!moved) pos = break_line(b, pos, static_cast<int8_t>(pic_offset));
-        pos = put_picture(b, pos, pic_offset);
-    }
+    if (has_picture) pos = put_picture(b, pos, pic_offset);
     if (b.occurs != 0) pos = put_occurs(b, pos);
     put_period(b, pos);
     return b.lines_used;

@@ -160,6 +160,12 @@ inline char *break_line(line_builder &b, char *pos, int8_t threshold) {
     return b.line;
 }
 
+// Moves to the column at offset col where a clause stands, blanking what is
+// skipped: on this line, or, when its text already reaches the column (the
+// clause would overwrite it or join it), at that column of the next line.
+// On a full page the clause overwrites the text's end from its column.
+inline char *clause_column(line_builder &b, char *pos, int8_t col) { return skip_to(b, break_line(b, pos, col), col); }
+
 // Ends an entry with its period (and the end of a long line). A period that
 // would pass the last text column moves to the next line, at the data-name's
 // column.

@@ -31,7 +31,7 @@ char *put_numeric_picture(char *pos, bool is_signed, uint16_t digits, uint8_t sc
 }  // namespace
 
 char *put_picture(line_builder &b, char *pos, int pic_offset) {
-    pos = copy_n(skip_to(b, pos, pic_offset), "PIC ", 4);
+    pos = copy_n(clause_column(b, pos, static_cast<int8_t>(pic_offset)), "PIC ", 4);
     switch (b.pic_class) {
     case picture_class::alphanumeric: return put_repeated_symbol(pos, b.digits, 'X');
     case picture_class::national: return put_repeated_symbol(pos, b.digits, 'N');

@@ -8,9 +8,9 @@
 
 namespace travolen {
 
-// Writes "PIC" at the given offset of the current line, blanking from pos,
-// the end of what the line holds, and the picture of the pending item four
-// columns further on. Not used for groups.
+// Writes "PIC" at the given offset (clause_column: from pos, the end of what
+// the line holds, or on the next line) and the picture of the pending item
+// four columns further on. Not used for groups.
 char *put_picture(line_builder &b, char *pos, int pic_offset);
 
 }  // namespace travolen

@@ -18,9 +18,11 @@ namespace travolen {
 
 namespace {
 
-void start_first_line(line_builder &b, char *line, bool written_out) {
+// Starts an entry's first line at line: the page's first slot, or the
+// caller's line_out.
+void start_first_line(line_builder &b, char *line) {
     start_line(b, 0, line);
-    b.first_line_out = written_out ? 1 : 0;
+    b.first_line_out = line != b.page ? 1 : 0;
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ int16_t fill_page(reccr_ctl *ctl) {
     // The record entry reads the first item after its line is written, and
     // that read may fail: its line is kept in the page until it is handed out.
     if (b.level == 1) {
-        start_first_line(b, b.page, false);
+        start_first_line(b, b.page);
         return emit_header_entry(ctl);
     }
     // The record entry read the first item; every later one is read here.
@@ -52,7 +54,7 @@ int16_t fill_page(reccr_ctl *ctl) {
     // Nothing fails from here on, and this request hands out the first line:
     // it is written where it is delivered. Copied from the page right after
     // it was written, it waited for the page's stores to reach the cache.
-    start_first_line(b, ctl->line_out, true);
+    start_first_line(b, ctl->line_out);
     if (b.occurs_state == occurs_wrapper::due) return static_cast<int16_t>(emit_occurs_filler(b));
     if (b.attr_pending != attribute_step::none) return static_cast<int16_t>(emit_attribute_entry(ctl));
     return static_cast<int16_t>(emit_item_entry(ctl));
